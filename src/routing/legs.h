@@ -1,0 +1,59 @@
+// Route legs: designations, distances, driving times and running totals.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "network/network.h"
+#include "routing/search.h"
+
+namespace tv {
+
+struct LegCursor {
+  int16_t city = 0;  // city at which the next leg begins
+  int16_t next = 0;  // city at which it ends
+  int16_t legCount = 0;
+  int16_t totalMiles = 0;
+  float totalHours = 0;
+  int16_t totalMinutes = 0;
+  std::string routePrefix;  // survives from walk to walk
+  int16_t routeNumber = 0;
+  int16_t legMiles = 0;
+  float legHours = 0;
+  int16_t legMinutes = 0;
+};
+
+struct LegEntry {
+  std::string cityName;
+  std::string stateCode;
+  std::string routePrefix;
+  int16_t routeNumber = 0;
+  int16_t legMiles = 0;
+  int16_t totalMiles = 0;
+  int16_t legHours = 0;
+  int16_t legMinutes = 0;
+  int16_t totalHours = 0;
+  int16_t totalMinutes = 0;
+};
+
+// entries[1..count]; entries[count] is the destination. No fixed limit on legs.
+struct LegList {
+  std::vector<LegEntry> entries;
+  int count = 0;
+};
+
+// Money: ten-thousandths of a dollar.
+using Money = int64_t;
+Money moneyFromReal(double v);
+Money moneyMultiply(Money a, Money b);
+
+// One leg from cursor.city to cursor.next, with the speeds in miles per hour (> 0).
+void nextLeg(const RoadNetwork& net, LegCursor& cursor, int interstateMph, int otherMph);
+
+// Builds the list from the found route (presentation order) and returns routeCost =
+// total miles x rate.
+Money buildLegList(const RoadNetwork& net, const RouteState& route, LegCursor& cursor,
+                   LegList& list, int interstateMph, int otherMph, float mileageRate);
+
+}  // namespace tv

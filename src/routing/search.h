@@ -1,0 +1,46 @@
+// The shortest-route search over the road network.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "network/network.h"
+
+namespace tv {
+
+enum class SearchMode { Mileage = 0, Time = 1 };
+
+inline constexpr int kUnreachedCost = 9999;
+inline constexpr int kSelectionCeiling = 10000;
+
+// cost and link per city 0..n. After a search link holds the next city towards the root.
+struct SearchLabels {
+  std::vector<int16_t> cost;
+  std::vector<int16_t> link;
+};
+
+struct RouteState {
+  int16_t start = 0;
+  int16_t end = 0;
+  int16_t headingStart = 0;
+  int16_t headingEnd = 0;
+  int routeSwapped = 0;
+  bool found = false;  // a route exists (the start was reached below 9999)
+  SearchLabels labels;
+};
+
+// Called after each city is settled with its cost (the progress line); may be empty.
+using SearchProgress = void (*)(void* context, int cost);
+
+// Runs the search for route.start -> route.end in the given mode. Precondition for
+// Mileage: start != end. Time mode with start == end returns false without searching
+// (the caller beeps). Returns route.found.
+bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route,
+               SearchProgress progress = nullptr, void* context = nullptr);
+
+// The cities of the route in presentation order, from the chosen starting city to the
+// chosen ending city (the chain read in reverse when a Time search left it exchanged).
+// Empty when there is no route.
+std::vector<int16_t> routeCities(const RouteState& route);
+
+}  // namespace tv

@@ -1,0 +1,70 @@
+// Text record files: the item reader, the writers, number images and pictures.
+// This is the only code that parses or formats the record files. Text is code page
+// 437 bytes end to end.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+// Any failure while reading a record file ("Input past end of file", "Overflow",
+// "Type mismatch"). The file readers of each phase turn it into their own report.
+struct ReadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+inline constexpr const char* kPastEnd = "Input past end of file";
+
+// A whole file read into memory and parsed front to back in one pass.
+struct ItemReader {
+  std::string data;
+  size_t pos = 0;
+};
+
+// Reads the file; false when it cannot be opened or read.
+bool readFileBytes(const std::filesystem::path& path, std::string& out);
+// Throws ReadError("File not found") when the file cannot be opened.
+ItemReader openItemReader(const std::filesystem::path& path);
+ItemReader itemReaderFromBytes(std::string bytes);
+
+int16_t readInteger(ItemReader& r);  // 16-bit range, else ReadError("Overflow")
+float readDecimal(ItemReader& r);
+std::string readText(ItemReader& r);
+std::string readLine(ItemReader& r);
+bool atEnd(const ItemReader& r);
+
+// Number images: " 2 ", "-15 ", " .24 ", " 125 ".
+std::string numberImage(long long v);
+std::string numberImage(float v);
+// The image without its trailing blank: " 2", "-15".
+std::string numberString(long long v);
+std::string numberString(float v);
+
+// Formats values through a picture such as "###", "###:0#" or "$####.##".
+std::string formatPicture(std::string_view picture, std::initializer_list<double> values);
+
+// Accumulates a record file's bytes. Lines end with CR LF.
+struct TextWriter {
+  std::string bytes;
+};
+void writeItem(TextWriter& w, std::string_view text);  // text as is, line kept
+void writeItem(TextWriter& w, long long v);            // number image, line kept
+void writeItem(TextWriter& w, float v);
+void endLine(TextWriter& w);
+void writeLine(TextWriter& w, std::string_view text);  // text then CR LF
+void writeSpaces(TextWriter& w, int n);                // n < 0 writes nothing
+
+// Writes bytes to a temporary file in the same directory, flushes it to disk and
+// renames it over path. On failure the old file is untouched, the temporary file is
+// removed and error says why.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string& error);
+
+// Rounds to nearest, halves to even (the rule for every whole-number rounding).
+long long roundHalfEven(double v);
+
+}  // namespace tv

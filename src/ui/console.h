@@ -1,0 +1,73 @@
+// The seam between the screen model and its two ends: the ncurses terminal and the
+// headless end the tests script. This is the only class hierarchy in the program.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/screen.h"
+
+namespace tv {
+
+struct Console {
+  virtual ~Console() = default;
+  // Shows what changed in the model since the last call; cheap when nothing did.
+  virtual void present(const Screen& s) = 0;
+  // Moves decoded input into the queues. With timeout zero it never blocks; with a
+  // timeout it waits until at least one event arrives or the time passes; nullopt waits
+  // without limit. A resize is handled inside (redraw or the too-small notice).
+  virtual void pollInput(InputQueues& q, std::optional<Clock::duration> timeout) = 0;
+  virtual void beep() = 0;
+  // False on a console that cannot show 40 columns.
+  virtual bool supports40Columns() const = 0;
+  // The clock screens use for their timed waits (the headless end keeps a virtual one).
+  virtual Clock::time_point now() const = 0;
+  // Gives the real terminal back before another program runs in place of this one, or
+  // before the program ends. Safe to call more than once.
+  virtual void shutdown() = 0;
+};
+
+// The terminal end (terminal.cpp). Throws std::runtime_error when no terminal is usable.
+std::unique_ptr<Console> makeTerminalConsole();
+
+// The headless end (headless.cpp): a script of keys, mouse events and pauses in,
+// the model read back by the tests.
+struct ScriptStep {
+  enum Kind { Key, Mouse, Pause } kind = Key;
+  std::string key;                    // Key
+  MouseEvent mouse;                   // Mouse
+  Clock::duration pause{};            // Pause: virtual time that passes before the next step
+};
+
+// Thrown by the headless end when a screen waits for input the script no longer has.
+struct ScriptExhausted {};
+
+struct HeadlessConsole : Console {
+  std::deque<ScriptStep> script;
+  std::vector<std::string> log;       // "beep" and similar device effects, in order
+  bool can40 = true;
+  Clock::time_point clock{};          // virtual time
+  int presents = 0;
+
+  void present(const Screen& s) override;
+  void pollInput(InputQueues& q, std::optional<Clock::duration> timeout) override;
+  void beep() override;
+  bool supports40Columns() const override { return can40; }
+  Clock::time_point now() const override { return clock; }
+  void shutdown() override {}
+};
+
+// Script helpers for tests: keys("abc") types three keys; extended keys use the
+// names in keyCode(): "Up", "Down", "PgUp", "PgDn", "Home", "End", "F1".."F10", "Enter",
+// "Esc", "Tab", "Space", "Alt-F" and so on.
+std::string keyCode(std::string_view name);
+void typeText(HeadlessConsole& c, std::string_view text);
+void pressKey(HeadlessConsole& c, std::string_view name);
+// A left click: press then release at row, col (80-column scale).
+void clickAt(HeadlessConsole& c, int row, int col);
+void rightClickAt(HeadlessConsole& c, int row, int col);
+void pauseFor(HeadlessConsole& c, Clock::duration d);
+
+}  // namespace tv

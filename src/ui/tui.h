@@ -1,0 +1,163 @@
+// The text user-interface record: the screen model, the console end, the input
+// queues, and the mouse, menu-bar and window services built on them.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/console.h"
+#include "ui/screen.h"
+
+namespace tv {
+
+struct MenuEntry {
+  int state = -1;  // 1 enabled, 0 disabled, -1 absent
+  std::string text;
+  int access = 0;  // 1-based position of the access letter in text
+  int column = 0;  // bar column of a title, set by menuLayout
+};
+
+struct Shortcut {
+  int menu = 0;
+  int item = 0;
+  std::string key;
+};
+
+struct MenuColors {
+  int text = 0, background = 2, access = 4, disabled = 8, selText = 14, selBackground = 1,
+      selAccess = 12;
+};
+
+struct MenuBar {
+  std::array<std::array<MenuEntry, 21>, 11> entries{};  // [menu][item], item 0 = title
+  std::vector<Shortcut> shortcuts;                      // searched newest first
+  MenuColors colors;
+  bool on = true;
+  bool pending = false;
+  int pendingMenu = 0;
+  int pendingItem = 0;
+};
+
+struct Button {
+  int handle = 0;
+  int state = 0;
+  std::string caption;
+  int row = 0, col = 0, row2 = 0, col2 = 0;  // relative to the window interior
+  int kind = 1;
+};
+
+struct WindowSpec {
+  int handle = 1;
+  int top = 0, left = 0, bottom = 0, right = 0;  // the interior, screen rows and columns
+  int textFg = 0, textBg = 7;
+  int frameFg = 0, frameBg = 7;
+  int highlight = 15;
+  bool movable = true, closable = true, sizable = false, modal = false;
+  int border = 2;  // 1 single, 2 double
+  std::string title;
+};
+
+struct Window {
+  WindowSpec spec;
+  int printRow = 1;  // next interior row for windowPrint
+  int fg = 0, bg = 7;
+  std::vector<Button> buttons;
+  int focus = 0;  // index into buttons
+  // What the frame, interior and shadow covered, restored on close.
+  int saveTop = 0, saveLeft = 0;
+  std::vector<std::vector<Cell>> saved;
+  int savedRow = 1, savedCol = 1, savedFg = 7, savedBg = 0;
+};
+
+struct DialogState {
+  int event = 0;   // dialogEvent(0)
+  int button = 0;  // dialogEvent(1)
+  int window = 0;  // dialogEvent(3)
+};
+
+struct Tui {
+  Screen screen;
+  Console* console = nullptr;
+  InputQueues input;
+  MouseState mouse;
+  bool mousePresent = true;
+  bool pointerShown = false;
+  MenuBar menu;
+  std::vector<Window> windows;  // open windows, oldest first; the current one is last
+  DialogState dialog;
+};
+
+// --- input (input.cpp) ----------------------------------------------------
+
+// Next waiting key without waiting or echo: one character, or character 0 and a scan
+// code; "" when none is waiting.
+std::string readKey(Tui& t);
+// Applies the next waiting mouse event, if any, and returns the mouse state.
+MouseState mousePoll(Tui& t);
+enum class WaitFor { Keys, KeysAndMouse };
+// Blocks until input of the given kind is waiting or the timeout passes; presents the
+// screen first. Mouse events that nobody polls are dropped while waiting for keys only.
+// Every "poll without waiting" loop calls this when a pass found nothing.
+void waitInput(Tui& t, WaitFor what, std::optional<Clock::duration> timeout = std::nullopt);
+// Waits for one key (keyboard only) and returns it.
+std::string waitKey(Tui& t);
+void beep(Tui& t);
+Clock::time_point now(const Tui& t);
+// Shows the screen now, at most every throttle interval unless forced (progress output).
+void presentScreen(Tui& t, bool force = true);
+
+// Prompted line input: prints prompt (and "? " when question is set), reads an edited
+// line up to Enter with echo, then moves to the start of the next row.
+std::string promptLine(Tui& t, std::string_view prompt, bool question);
+// As promptLine, but a reply that is not a number prints "Redo from start" and asks again.
+double promptNumber(Tui& t, std::string_view prompt, bool question);
+
+// --- mouse (mouse.cpp) ----------------------------------------------------
+
+void mouseInit(Tui& t);
+void mouseShow(Tui& t);
+void mouseHide(Tui& t);
+
+// --- menu bar (menu.cpp) --------------------------------------------------
+
+// Thrown by menuLayout when the titles do not fit on row 1.
+struct MenuTooWide {};
+inline constexpr const char* kMenuTooWide = "Menu bar longer than screen!  Cannot function!";
+
+void menuInit(Tui& t);
+void menuColors(Tui& t, int text, int background, int access, int disabled, int selText,
+                int selBackground, int selAccess);
+void menuSetItem(Tui& t, int menu, int item, int state, std::string text, int access);
+void menuSetShortcut(Tui& t, int menu, int item, std::string key);
+void menuLayout(Tui& t);
+void menuShow(Tui& t);
+void menuOn(Tui& t);
+void menuOff(Tui& t);
+// Reads at most one key. Returns "menu" when a selection is pending (a shortcut typed,
+// or an item chosen from the bar opened by Alt+letter, F10 or a click on row 1).
+std::string menuPollKey(Tui& t);
+int menuChoice(Tui& t, int which);
+
+// --- windows (window.cpp) -------------------------------------------------
+
+void windowInit(Tui& t);
+bool windowOpen(Tui& t, const WindowSpec& spec);
+void windowTextColor(Tui& t, int fg, int bg);
+void windowPrint(Tui& t, int mode, std::string_view text);
+void windowLine(Tui& t, int row);
+void buttonOpen(Tui& t, int handle, int state, std::string caption, int row, int col, int row2,
+                int col2, int kind);
+void windowRun(Tui& t, int startButton, int startField);
+int dialogEvent(Tui& t, int which);
+void windowSetCurrent(Tui& t, int handle);
+int currentWindow(const Tui& t);
+void windowClose(Tui& t, int handle);
+// Captions 1..3 (empty = absent); lines joined by "|". Returns the chosen button 1..3,
+// the one captioned "CANCEL" on Escape, else 0.
+int alertBox(Tui& t, int textMode, std::string_view lines, int top, int left, int bottom,
+             int right, std::string_view c1, std::string_view c2, std::string_view c3);
+
+}  // namespace tv
