@@ -32,8 +32,9 @@ struct ConfigError : std::runtime_error {
 };
 
 // config_file.cpp (no screen): parse and write the file. readConfigFile throws
-// ConfigError (missing file, missing or unreadable field, a speed of 0 or less).
-ConfigFile readConfigFile(const std::filesystem::path& path);
+// ConfigError (missing file, missing or unreadable field, and with checkSpeeds a speed
+// of 0 or less, which would divide by zero in every driving time).
+ConfigFile readConfigFile(const std::filesystem::path& path, bool checkSpeeds = true);
 std::string configFileBytes(const ConfigFile& c);
 // Atomic rewrite; throws ConfigError when it fails (the old file then survives).
 void writeConfigFile(const std::filesystem::path& path, const ConfigFile& c);
