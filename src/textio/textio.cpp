@@ -207,8 +207,16 @@ std::string numberImage(long long v) {
 
 std::string numberString(float v) {
   if (v == 0) return " 0";
+  float mag = std::fabs(v);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.7g", double(std::fabs(v)));
+  std::snprintf(buf, sizeof buf, "%.7g", double(mag));
+  float back = 0;
+  auto res = std::from_chars(buf, buf + std::strlen(buf), back);
+  if (res.ec != std::errc() || back != mag) {
+    // Seven digits do not always identify a single-precision value; never lose it.
+    auto end = std::to_chars(buf, buf + sizeof buf - 1, mag).ptr;
+    *end = '\0';
+  }
   std::string t = buf;
   // Exponent forms come out as 1e-05; keep them, the reader takes them back unchanged.
   if (t.size() > 1 && t[0] == '0' && t[1] == '.') t.erase(0, 1);

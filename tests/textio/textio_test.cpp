@@ -1,0 +1,277 @@
+#include "textio/textio.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <variant>
+
+#include "startup/config.h"
+
+namespace tv {
+namespace {
+
+using Item = std::variant<int, std::string>;
+
+// Reads items of the given kinds ('i' integer, 't' text) from bytes.
+std::vector<Item> readItems(const std::string& bytes, std::string_view kinds) {
+  ItemReader r = itemReaderFromBytes(bytes);
+  std::vector<Item> out;
+  for (char k : kinds) {
+    if (k == 'i')
+      out.emplace_back(int(readInteger(r)));
+    else
+      out.emplace_back(readText(r));
+  }
+  return out;
+}
+
+struct ReaderCase {
+  const char* name;
+  std::string bytes;
+  const char* kinds;
+  std::vector<Item> expected;
+};
+
+TEST(ItemReader, ReadsItemsAsWritten) {
+  const std::vector<ReaderCase> cases = {
+      {"number image then text", " 2 \r\nHercules\r\n", "it", {2, std::string("Hercules")}},
+      {"items on one line", "12,Name,ST,3\r\n", "ittit", {}},
+      {"empty line is an item", "1\r\n\r\n2\r\n", "iii", {1, 0, 2}},
+      {"empty text line",
+       "a\r\n\r\nb\r\n",
+       "ttt",
+       {std::string("a"), std::string(""), std::string("b")}},
+      {"trailing blanks dropped", "Springfield   \r\n", "t", {std::string("Springfield")}},
+      {"leading blanks dropped",
+       "   Salem,OR\r\n",
+       "tt",
+       {std::string("Salem"), std::string("OR")}},
+      {"quoted text keeps comma",
+       "\"Washington, DC\",DC\r\n",
+       "tt",
+       {std::string("Washington, DC"), std::string("DC")}},
+      {"quoted text keeps blanks", "\"  a b  \"\r\n", "t", {std::string("  a b  ")}},
+      {"lone line feeds end lines",
+       "12\nName\nST\n3\n",
+       "itti",
+       {12, std::string("Name"), std::string("ST"), 3}},
+      {"negative and blanks", " -40 , 95\r\n", "ii", {-40, 95}},
+      {"blank separates numbers", "1 2\r\n", "ii", {1, 2}},
+      {"empty numeric item is 0", ",5\r\n", "ii", {0, 5}},
+      {"limits", "32767,-32768\r\n", "ii", {32767, -32768}},
+      {"decimal rounds to integer", "2.5,3.5\r\n", "ii", {2, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.expected.empty()) {
+      // The four items on one line read as the same four items on four lines.
+      EXPECT_EQ(readItems("12,Name,ST,3\r\n", "itti"),
+                readItems("12\r\nName\r\nST\r\n3\r\n", "itti"));
+      continue;
+    }
+    EXPECT_EQ(readItems(c.bytes, c.kinds), c.expected);
+  }
+}
+
+TEST(ItemReader, Failures) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", kPastEnd},
+      {"   ", kPastEnd},
+      {"32768\r\n", "Overflow"},
+      {"-32769\r\n", "Overflow"},
+      {"1e9\r\n", "Overflow"},
+      {"abc\r\n", "Type mismatch"},
+      {"12x\r\n", "Type mismatch"},
+      {"--1\r\n", "Type mismatch"},
+  };
+  for (const auto& [bytes, message] : cases) {
+    ItemReader r = itemReaderFromBytes(bytes);
+    try {
+      readInteger(r);
+      ADD_FAILURE() << "no failure for '" << bytes << "'";
+    } catch (const ReadError& e) {
+      EXPECT_EQ(e.what(), message) << bytes;
+    }
+  }
+  ItemReader r = itemReaderFromBytes("only\r\n");
+  EXPECT_EQ(readText(r), "only");
+  EXPECT_TRUE(atEnd(r));
+  EXPECT_THROW(readText(r), ReadError);
+}
+
+TEST(ItemReader, LongTextAndDecimals) {
+  std::string long_(400, 'x');
+  ItemReader r = itemReaderFromBytes(long_ + "\r\n .24 \r\n-.5\r\n");
+  EXPECT_EQ(readText(r), long_);
+  EXPECT_FLOAT_EQ(readDecimal(r), 0.24f);
+  EXPECT_FLOAT_EQ(readDecimal(r), -0.5f);
+}
+
+TEST(ItemReader, ReadLine) {
+  ItemReader r = itemReaderFromBytes("  two blanks\r\nnext\nlast");
+  EXPECT_EQ(readLine(r), "  two blanks");
+  EXPECT_EQ(readLine(r), "next");
+  EXPECT_EQ(readLine(r), "last");
+  EXPECT_TRUE(atEnd(r));
+  EXPECT_THROW(readLine(r), ReadError);
+}
+
+TEST(NumberImage, Forms) {
+  EXPECT_EQ(numberImage(2LL), " 2 ");
+  EXPECT_EQ(numberImage(-15LL), "-15 ");
+  EXPECT_EQ(numberImage(0LL), " 0 ");
+  EXPECT_EQ(numberImage(0.24f), " .24 ");
+  EXPECT_EQ(numberImage(125.0f), " 125 ");
+  EXPECT_EQ(numberImage(4.4f), " 4.4 ");
+  EXPECT_EQ(numberImage(-0.5f), "-.5 ");
+  EXPECT_EQ(numberString(55LL), " 55");
+  EXPECT_EQ(numberString(24.0f), " 24");
+}
+
+TEST(NumberImage, DecimalsReadBackUnchanged) {
+  for (float v : {0.24f, 0.044f, 0.99f, 1.2345678f, 3.2767f, 125.0f, 1e-5f, 123456.7f}) {
+    ItemReader r = itemReaderFromBytes(numberImage(v) + "\r\n");
+    EXPECT_EQ(readDecimal(r), v) << numberImage(v);
+  }
+}
+
+TEST(Picture, Formats) {
+  struct Case {
+    const char* picture;
+    std::vector<double> values;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"###", {35}, " 35"},
+      {"###", {5}, "  5"},
+      {"###", {1234}, "%1234"},
+      {"###", {-70}, "-70"},
+      {"###", {1000}, "%1000"},
+      {"###", {-700}, "%-700"},
+      {"####", {412}, " 412"},
+      {"###:##", {12, 35}, " 12:35"},
+      {"###:##", {2, 5}, "  2: 5"},
+      {"###:0#", {2, 5}, "  2:05"},
+      {"###:0#", {5, 7}, "  5:07"},
+      {"$####.##", {12.5}, "$  12.50"},
+      {"$####.##", {0.5}, "$   0.50"},
+      {"$####.##", {28.08}, "$  28.08"},
+      {"$####.##", {12345.5}, "$%12345.50"},
+      {"$####.##", {-3.25}, "$  -3.25"},
+  };
+  for (const auto& c : cases) {
+    std::string got;
+    if (c.values.size() == 1)
+      got = formatPicture(c.picture, {c.values[0]});
+    else
+      got = formatPicture(c.picture, {c.values[0], c.values[1]});
+    EXPECT_EQ(got, c.expected) << c.picture;
+  }
+}
+
+TEST(Writer, LinesEndWithCrLf) {
+  TextWriter w;
+  writeItem(w, 2LL);
+  endLine(w);
+  writeLine(w, "Hercules");
+  writeSpaces(w, -3);
+  writeSpaces(w, 2);
+  writeItem(w, 0.24f);
+  EXPECT_EQ(w.bytes, " 2 \r\nHercules\r\n   .24 ");
+}
+
+class TempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("tv-textio-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string slurp(const std::filesystem::path& p) {
+    std::string s;
+    EXPECT_TRUE(readFileBytes(p, s));
+    return s;
+  }
+  size_t entries() { return size_t(std::distance(std::filesystem::directory_iterator(dir), {})); }
+  std::filesystem::path dir;
+};
+
+TEST_F(TempDir, AtomicWriteReplacesAndFailureKeepsOld) {
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(dir / "A.TXT", "one\r\n", error)) << error;
+  ASSERT_TRUE(writeFileAtomically(dir / "A.TXT", "two\r\n", error)) << error;
+  EXPECT_EQ(slurp(dir / "A.TXT"), "two\r\n");
+  EXPECT_EQ(entries(), 1u);
+
+  // A target that cannot be replaced (a non-empty directory) fails cleanly.
+  std::filesystem::create_directories(dir / "B.TXT" / "inside");
+  EXPECT_FALSE(writeFileAtomically(dir / "B.TXT", "x", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "B.TXT" / "inside"));
+  EXPECT_EQ(entries(), 2u);  // no temporary file left behind
+
+  EXPECT_FALSE(writeFileAtomically(dir / "missing" / "C.TXT", "x", error));
+}
+
+TEST_F(TempDir, ConfigFileRoundTrip) {
+  const std::string bytes =
+      " 0 \r\nColor\r\n 1 \r\nIBM Proprinter (or compatible)\r\n 1 \r\n .24 \r\nTALVORIN\r\n 55 "
+      "\r\n"
+      " 45 \r\nextra line\r\n";
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(dir / kConfigFile, bytes, error));
+  ConfigFile c = readConfigFile(dir / kConfigFile);
+  EXPECT_EQ(c.printerName, "IBM Proprinter (or compatible)");
+  EXPECT_FLOAT_EQ(c.mileageRate, 0.24f);
+  EXPECT_EQ(c.interstateMph, 55);
+  EXPECT_EQ(c.rest, "extra line\r\n");
+  EXPECT_EQ(configFileBytes(c), bytes);
+  c.displayCode = 2;
+  c.displayName = "Hercules";
+  writeConfigFile(dir / kConfigFile, c);
+  EXPECT_EQ(readConfigFile(dir / kConfigFile).displayName, "Hercules");
+  EXPECT_NE(slurp(dir / kConfigFile).find(" .24 \r\n"), std::string::npos);
+}
+
+TEST_F(TempDir, ConfigFileFailures) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* mentions;
+  };
+  const std::vector<Case> cases = {
+      {"no rate line with flag 0 has eight fields",
+       " 0 \r\nColor\r\n 0 \r\nDaisy Wheel\r\n 0 \r\nTALVORIN\r\n 55 \r\n 45 \r\n", nullptr},
+      {"cut off after field 7", " 0 \r\nColor\r\n 0 \r\nX\r\n 0 \r\nTALVORIN\r\n", "field 8"},
+      {"zero speed", " 0 \r\nColor\r\n 0 \r\nX\r\n 0 \r\nTALVORIN\r\n 0 \r\n 45 \r\n", "field 8"},
+      {"negative speed", " 0 \r\nColor\r\n 0 \r\nX\r\n 0 \r\nTALVORIN\r\n 55 \r\n-5 \r\n",
+       "field 9"},
+      {"unreadable code", "x\r\n", "field 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(dir / kConfigFile, c.bytes, error));
+    if (!c.mentions) {
+      ConfigFile f = readConfigFile(dir / kConfigFile);
+      EXPECT_EQ(f.dataFileName, "TALVORIN");
+      EXPECT_EQ(configFileBytes(f), c.bytes);
+      continue;
+    }
+    try {
+      readConfigFile(dir / kConfigFile);
+      ADD_FAILURE() << "accepted";
+    } catch (const ConfigError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+    }
+  }
+  std::filesystem::remove(dir / kConfigFile);
+  EXPECT_THROW(readConfigFile(dir / kConfigFile), ConfigError);
+}
+
+}  // namespace
+}  // namespace tv
