@@ -50,6 +50,7 @@ struct HeadlessConsole : Console {
   bool can40 = true;
   Clock::time_point clock{};          // virtual time
   int presents = 0;
+  int idlePolls = 0;  // non-blocking polls in a row that found nothing
 
   void present(const Screen& s) override;
   void pollInput(InputQueues& q, std::optional<Clock::duration> timeout) override;

@@ -32,6 +32,7 @@ struct Screen {
   int border = 0;
   int width = 80;         // 80 or 40 (the start-up title screen)
   bool pendingWrap = false;  // the last print filled the last column; the wrap happens on the next character
+  bool cursorVisible = false;  // the terminal shows its cursor at the print position
   uint64_t version = 0;   // bumped on every change so the ends redraw only when needed
 };
 

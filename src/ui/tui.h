@@ -88,6 +88,7 @@ struct Tui {
   MenuBar menu;
   std::vector<Window> windows;  // open windows, oldest first; the current one is last
   DialogState dialog;
+  std::optional<Clock::time_point> lastPresent;  // for presentScreen's throttle
 };
 
 // --- input (input.cpp) ----------------------------------------------------

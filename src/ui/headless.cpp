@@ -1,0 +1,164 @@
+// The headless console end: input comes from a script, time from a virtual clock.
+#include <cctype>
+#include <stdexcept>
+#include <string>
+
+#include "ui/console.h"
+
+namespace tv {
+
+namespace {
+
+// A screen loop that polls without ever waiting would hang a test on an empty script;
+// after this many fruitless non-blocking polls in a row the script counts as exhausted.
+constexpr int kIdlePollLimit = 1'000'000;
+
+// Moves every Key and Mouse step up to the next Pause into the queues.
+bool takeSteps(std::deque<ScriptStep>& script, InputQueues& q) {
+  bool took = false;
+  while (!script.empty() && script.front().kind != ScriptStep::Pause) {
+    ScriptStep& st = script.front();
+    if (st.kind == ScriptStep::Key)
+      q.keys.push_back(std::move(st.key));
+    else
+      q.mouse.push_back(st.mouse);
+    script.pop_front();
+    took = true;
+  }
+  return took;
+}
+
+}  // namespace
+
+void HeadlessConsole::present(const Screen&) {
+  ++presents;
+}
+
+void HeadlessConsole::beep() {
+  log.push_back("beep");
+}
+
+void HeadlessConsole::pollInput(InputQueues& q, std::optional<Clock::duration> timeout) {
+  const bool nonBlocking = timeout && *timeout <= Clock::duration::zero();
+  if (!nonBlocking) idlePolls = 0;
+  std::optional<Clock::duration> left = timeout;
+  for (;;) {
+    if (takeSteps(script, q)) {
+      idlePolls = 0;
+      return;
+    }
+    if (nonBlocking) {
+      if (++idlePolls > kIdlePollLimit) {
+        idlePolls = 0;
+        throw ScriptExhausted{};
+      }
+      return;
+    }
+    if (script.empty()) {
+      if (!left) throw ScriptExhausted{};
+      clock += *left;
+      return;
+    }
+    // A pause: virtual time passes until the next step or the end of the wait.
+    Clock::duration& pause = script.front().pause;
+    if (left && *left < pause) {
+      clock += *left;
+      pause -= *left;
+      return;
+    }
+    clock += pause;
+    if (left) *left -= pause;
+    script.pop_front();
+  }
+}
+
+std::string keyCode(std::string_view name) {
+  struct Named {
+    std::string_view name;
+    std::string code;
+  };
+  static const Named named[] = {
+      {"Enter", "\r"},
+      {"Esc", "\x1b"},
+      {"Tab", "\t"},
+      {"Space", " "},
+      {"Backspace", "\b"},
+      {"Home", std::string("\0G", 2)},
+      {"Up", std::string("\0H", 2)},
+      {"PgUp", std::string("\0I", 2)},
+      {"Left", std::string("\0K", 2)},
+      {"Right", std::string("\0M", 2)},
+      {"End", std::string("\0O", 2)},
+      {"Down", std::string("\0P", 2)},
+      {"PgDn", std::string("\0Q", 2)},
+      {"Ins", std::string("\0R", 2)},
+      {"Del", std::string("\0S", 2)},
+      {"ShiftTab", std::string("\0\x0f", 2)},
+  };
+  for (const auto& n : named)
+    if (n.name == name) return n.code;
+  if (name.size() >= 2 && name[0] == 'F') {
+    int f = 0;
+    for (char ch : name.substr(1)) {
+      if (ch < '0' || ch > '9') throw std::invalid_argument("unknown key name");
+      f = f * 10 + (ch - '0');
+    }
+    if (f < 1 || f > 10) throw std::invalid_argument("unknown key name");
+    return std::string(1, '\0') + char(58 + f);
+  }
+  if (name.size() == 5 && name.substr(0, 4) == "Alt-") {
+    // PC scan codes of the letter keys, A to Z.
+    static const unsigned char scan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                           49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    int letter = std::toupper(static_cast<unsigned char>(name[4])) - 'A';
+    if (letter < 0 || letter >= 26) throw std::invalid_argument("unknown key name");
+    return std::string(1, '\0') + char(scan[letter]);
+  }
+  if (name.size() == 1) return std::string(name);
+  throw std::invalid_argument("unknown key name");
+}
+
+void typeText(HeadlessConsole& c, std::string_view text) {
+  for (char ch : text) {
+    ScriptStep st;
+    st.kind = ScriptStep::Key;
+    st.key = std::string(1, ch);
+    c.script.push_back(std::move(st));
+  }
+}
+
+void pressKey(HeadlessConsole& c, std::string_view name) {
+  ScriptStep st;
+  st.kind = ScriptStep::Key;
+  st.key = keyCode(name);
+  c.script.push_back(std::move(st));
+}
+
+namespace {
+
+void click(HeadlessConsole& c, int row, int col, bool right) {
+  ScriptStep st;
+  st.kind = ScriptStep::Mouse;
+  st.mouse = MouseEvent{row, col, !right, right};
+  c.script.push_back(st);
+  st.mouse = MouseEvent{row, col, false, false};
+  c.script.push_back(st);
+}
+
+}  // namespace
+
+void clickAt(HeadlessConsole& c, int row, int col) {
+  click(c, row, col, false);
+}
+void rightClickAt(HeadlessConsole& c, int row, int col) {
+  click(c, row, col, true);
+}
+
+void pauseFor(HeadlessConsole& c, Clock::duration d) {
+  ScriptStep st;
+  st.kind = ScriptStep::Pause;
+  st.pause = d;
+  c.script.push_back(st);
+}
+
+}  // namespace tv

@@ -1,0 +1,198 @@
+// Keyboard and mouse input over the console end, the waits that block instead of
+// spinning, and prompted line input.
+#include <cstdlib>
+#include <string>
+
+#include "ui/tui.h"
+
+namespace tv {
+
+namespace {
+
+constexpr auto kPresentInterval = std::chrono::milliseconds(33);  // ~30 presents a second
+constexpr size_t kMaxReply = 255;  // longest reply a prompted line accepts
+
+void pollNow(Tui& t) {
+  if (t.console) t.console->pollInput(t.input, Clock::duration::zero());
+}
+
+void applyMouse(Tui& t, const MouseEvent& e) {
+  t.mouse.row = e.row;
+  t.mouse.col = e.col;
+  t.mouse.left = e.left;
+  t.mouse.right = e.right;
+}
+
+// Mouse events nobody asked for are folded into the mouse state and dropped.
+void dropMouse(Tui& t) {
+  while (!t.input.mouse.empty()) {
+    applyMouse(t, t.input.mouse.front());
+    t.input.mouse.pop_front();
+  }
+}
+
+bool wanted(const Tui& t, WaitFor what) {
+  if (!t.input.keys.empty()) return true;
+  return what == WaitFor::KeysAndMouse && !t.input.mouse.empty();
+}
+
+// Erases the character just before the print position, going back over a wrap.
+void eraseBack(Screen& s) {
+  if (s.pendingWrap) {
+    s.pendingWrap = false;
+  } else if (s.col > 1) {
+    --s.col;
+  } else if (s.row > 1) {
+    --s.row;
+    s.col = s.width;
+  } else {
+    return;
+  }
+  putCell(s, s.row, s.col, ' ');
+}
+
+// A number as the console's line input reads one: optional blanks, a sign, digits, an
+// optional point and digits, optional blanks; an empty reply is 0.
+bool parseNumber(std::string_view text, double& out) {
+  size_t i = 0, n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  while (n > i && text[n - 1] == ' ') --n;
+  if (i == n) {
+    out = 0;
+    return true;
+  }
+  std::string clean;
+  if (text[i] == '+' || text[i] == '-') clean += text[i++];
+  bool digits = false;
+  while (i < n && text[i] >= '0' && text[i] <= '9') {
+    clean += text[i++];
+    digits = true;
+  }
+  if (i < n && text[i] == '.') {
+    clean += text[i++];
+    while (i < n && text[i] >= '0' && text[i] <= '9') {
+      clean += text[i++];
+      digits = true;
+    }
+  }
+  if (i != n || !digits) return false;
+  out = std::strtod(clean.c_str(), nullptr);
+  return true;
+}
+
+}  // namespace
+
+std::string readKey(Tui& t) {
+  if (t.input.keys.empty()) pollNow(t);
+  if (t.input.keys.empty()) return "";
+  std::string k = std::move(t.input.keys.front());
+  t.input.keys.pop_front();
+  return k;
+}
+
+MouseState mousePoll(Tui& t) {
+  if (!t.mousePresent) {
+    t.input.mouse.clear();
+    return MouseState{};
+  }
+  if (t.input.mouse.empty()) pollNow(t);
+  if (!t.input.mouse.empty()) {
+    applyMouse(t, t.input.mouse.front());
+    t.input.mouse.pop_front();
+  }
+  return t.mouse;
+}
+
+void waitInput(Tui& t, WaitFor what, std::optional<Clock::duration> timeout) {
+  presentScreen(t, true);
+  if (!t.console) return;
+  if (what == WaitFor::KeysAndMouse && !t.mousePresent) what = WaitFor::Keys;
+  const Clock::time_point start = t.console->now();
+  for (;;) {
+    if (what == WaitFor::Keys) dropMouse(t);
+    if (wanted(t, what)) return;
+    std::optional<Clock::duration> left;
+    if (timeout) {
+      auto spent = t.console->now() - start;
+      if (spent >= *timeout) return;
+      left = *timeout - spent;
+    }
+    t.console->pollInput(t.input, left);
+    // A timed wait returns once its time is up even if only dropped input came.
+    if (timeout && t.console->now() - start >= *timeout) {
+      if (what == WaitFor::Keys) dropMouse(t);
+      return;
+    }
+  }
+}
+
+std::string waitKey(Tui& t) {
+  for (;;) {
+    std::string k = readKey(t);
+    if (!k.empty()) return k;
+    waitInput(t, WaitFor::Keys);
+  }
+}
+
+void beep(Tui& t) {
+  if (t.console) t.console->beep();
+}
+
+Clock::time_point now(const Tui& t) {
+  return t.console ? t.console->now() : Clock::now();
+}
+
+void presentScreen(Tui& t, bool force) {
+  if (!t.console) return;
+  const Clock::time_point at = t.console->now();
+  if (!force && t.lastPresent && at - *t.lastPresent < kPresentInterval) return;
+  t.console->present(t.screen);
+  t.lastPresent = at;
+}
+
+std::string promptLine(Tui& t, std::string_view prompt, bool question) {
+  Screen& s = t.screen;
+  printText(s, prompt);
+  if (question) printText(s, "? ");
+  const bool cursorWas = s.cursorVisible;
+  s.cursorVisible = true;
+  std::string reply;
+  for (;;) {
+    std::string k = waitKey(t);
+    if (k.size() != 1) continue;  // extended keys do not edit the line
+    const unsigned char c = static_cast<unsigned char>(k[0]);
+    if (c == 13) break;
+    if (c == 8) {
+      if (!reply.empty()) {
+        reply.pop_back();
+        eraseBack(s);
+      }
+    } else if (c == 27) {
+      while (!reply.empty()) {
+        reply.pop_back();
+        eraseBack(s);
+      }
+    } else if (c >= 32 && c != 127) {
+      if (reply.size() >= kMaxReply) {
+        beep(t);
+        continue;
+      }
+      reply += char(c);
+      printText(s, k);
+    }
+  }
+  newLine(s);
+  s.cursorVisible = cursorWas;
+  return reply;
+}
+
+double promptNumber(Tui& t, std::string_view prompt, bool question) {
+  for (;;) {
+    std::string reply = promptLine(t, prompt, question);
+    double v = 0;
+    if (parseNumber(reply, v)) return v;
+    printLine(t.screen, "Redo from start");
+  }
+}
+
+}  // namespace tv
