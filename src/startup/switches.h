@@ -1,0 +1,36 @@
+// The command tail, the TALVORIN environment letters and the switch help.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+// The seven lines of the "/?" help, printed to standard output.
+inline constexpr std::array<const char*, 7> kSwitchHelp = {
+    "TALVORIN PC",
+    "Command Line Switch Help:",
+    "",
+    "/? - This help screen",
+    "/I - Sort the city datafile for display",
+    "/C - Start Talvorin with cities in City order",
+    "/S - Start Talvorin with cities in State order",
+};
+
+// The arguments after the program name joined by blanks, with leading blanks removed,
+// a..z turned into capitals and cut at the first carriage return. Switch tests compare
+// this whole text, so "/S /C" or "/S " match nothing.
+std::string commandTail(const std::vector<std::string>& args);
+std::string normalizeTail(std::string_view raw);
+
+// Up to three switch letters from the value of TALVORIN, in capitals; a letter not
+// taken stays empty. "/S" gives S, /, S; "/x/c" gives X, C; "S" gives S, S.
+std::array<std::string, 3> envSwitchLetters(std::string_view value);
+
+// The display order decided before the city list is read: 'C', 'S' or 0 when the
+// question must be asked. A "/S" or "/C" tail overrides the environment letters.
+char presetDisplayLetter(const std::string& tail, const std::array<std::string, 3>& envLetters);
+
+}  // namespace tv
