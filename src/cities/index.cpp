@@ -1,0 +1,340 @@
+#include "cities/index.h"
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "network/network.h"
+#include "startup/config.h"
+#include "textio/textio.h"
+#include "ui/screen.h"
+#include "ui/tui.h"
+
+namespace tv {
+
+namespace {
+
+// The entries being sorted. Index 0 is unused; the connection counts stay with the
+// record position (they are looked up by city number when saving).
+struct SortTable {
+  int n = 0;
+  std::vector<int16_t> number;
+  std::vector<std::string> name;
+  std::vector<std::string> state;
+  std::vector<int16_t> count;
+  std::vector<std::string> key;  // the sort key of each entry, moved with it
+};
+
+// Byte-string order: codes compared as unsigned bytes, a prefix sorts first.
+bool keyGreater(const std::string& a, const std::string& b) {
+  size_t common = std::min(a.size(), b.size());
+  int c = common ? std::memcmp(a.data(), b.data(), common) : 0;
+  if (c != 0) return c > 0;
+  return a.size() > b.size();
+}
+
+// A gap sort that exchanges only on a strict ">" and repeats each gap's passes until a
+// pass makes no exchange, so entries with equal keys end up wherever the passes leave
+// them, the same way on every run.
+void gapSort(SortTable& t, const SortObserver& obs) {
+  int indicator = 0;
+  for (int gap = t.n / 2; gap != 0; gap /= 2) {
+    bool exchanged = true;
+    while (exchanged) {
+      exchanged = false;
+      ++indicator;
+      if (obs.onPass) obs.onPass(24 + indicator);
+      if (indicator == 3) indicator = 0;
+      for (int i = 1; i <= t.n - gap; ++i) {
+        if (keyGreater(t.key[i], t.key[i + gap])) {
+          std::swap(t.number[i], t.number[i + gap]);
+          std::swap(t.name[i], t.name[i + gap]);
+          std::swap(t.state[i], t.state[i + gap]);
+          std::swap(t.key[i], t.key[i + gap]);
+          exchanged = true;
+        }
+      }
+    }
+  }
+}
+
+// A name or state holding a comma is quoted so that reading the line back does not
+// split it and shift every later item.
+std::string indexItem(const std::string& text) {
+  if (text.find(',') == std::string::npos) return text;
+  return "\"" + text + "\"";
+}
+
+void saveIndex(const SortTable& t, const std::filesystem::path& path, const SortObserver& obs,
+               SortStep step) {
+  if (obs.onStep) obs.onStep(step);
+  TextWriter w;
+  for (int i = 1; i <= t.n; ++i) {
+    int city = t.number[i];
+    if (city < 1 || city > t.n)
+      throw SortedDataError("city number " + std::to_string(city) + " in " +
+                            path.filename().string() + " is outside 1.." + std::to_string(t.n));
+    writeItem(w, static_cast<long long>(city));
+    if (t.count[city] == 0) {
+      writeLine(w, ",DELETED,CY");
+    } else {
+      writeItem(w, ",");
+      writeItem(w, indexItem(t.name[i]));
+      writeItem(w, ",");
+      writeLine(w, indexItem(t.state[i]));
+    }
+  }
+  std::string error;
+  if (!writeFileAtomically(path, w.bytes, error))
+    throw SortedDataError("cannot write " + path.filename().string() + ": " + error);
+  if (obs.onStep) obs.onStep(SortStep::Saved);
+}
+
+void buildIndexes(const std::filesystem::path& dir, const std::string& base,
+                  const SortObserver& obs) {
+  const auto dat = dir / (base + ".DAT");
+  const auto cty = indexFilePath(dir, base, 'C');
+  const auto sta = indexFilePath(dir, base, 'S');
+
+  SortTable t;
+  {
+    ItemReader r = openItemReader(dat);
+    int n = readInteger(r);
+    readInteger(r);  // connection capacity, not needed here
+    if (n < 0) throw SortedDataError("negative city count in " + dat.filename().string());
+    t.n = n;
+    t.number.assign(n + 1, 0);
+    t.name.assign(n + 1, {});
+    t.state.assign(n + 1, {});
+    t.count.assign(n + 1, 0);
+    t.key.assign(n + 1, {});
+    for (int i = 1; i <= n; ++i) {
+      t.number[i] = readInteger(r);
+      t.name[i] = readText(r);
+      t.state[i] = readText(r);
+      t.count[i] = readInteger(r);
+      if (t.count[i] != 0) readLine(r);  // the city's connection records
+    }
+  }
+
+  if (obs.onStep) obs.onStep(SortStep::SortingByCity);
+  for (int i = 1; i <= t.n; ++i) t.key[i] = t.name[i];
+  gapSort(t, obs);
+  saveIndex(t, cty, obs, SortStep::SavingCity);
+
+  // The state order starts from the city-order file just written, so cities with equal
+  // keys keep the order that file gave them.
+  {
+    ItemReader r = openItemReader(cty);
+    for (int i = 1; i <= t.n; ++i) {
+      t.number[i] = readInteger(r);
+      t.name[i] = readText(r);
+      t.state[i] = readText(r);
+    }
+  }
+  if (obs.onStep) obs.onStep(SortStep::SortingByState);
+  for (int i = 1; i <= t.n; ++i) t.key[i] = t.state[i] + t.name[i];
+  gapSort(t, obs);
+  saveIndex(t, sta, obs, SortStep::SavingState);
+}
+
+bool isMonochrome(const App& app) {
+  return app.settings.displayCode == 1;
+}
+
+// Waits for the left button to go up and returns the state at release. Blocks on the
+// console itself so that keys typed meanwhile neither spin the wait nor get lost.
+MouseState waitLeftRelease(Tui& t) {
+  for (;;) {
+    MouseState m = mousePoll(t);
+    if (!m.left) return m;
+    if (t.input.mouse.empty()) {
+      if (!t.console) return m;
+      presentScreen(t);
+      t.console->pollInput(t.input, std::nullopt);
+    }
+  }
+}
+
+}  // namespace
+
+std::filesystem::path indexFilePath(const std::filesystem::path& dir, const std::string& base,
+                                    char letter) {
+  return dir / (base + (letter == 'S' ? ".STA" : ".CTY"));
+}
+
+void writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
+                      const SortObserver& observer) {
+  try {
+    buildIndexes(dir, base, observer);
+    if (observer.onStep) observer.onStep(SortStep::CreatingTimes);
+    ConfigFile cfg = readConfigFile(dir / kConfigFile);
+    RebuildObserver ro;
+    if (observer.onTimeSpinner) ro.onSpinner = observer.onTimeSpinner;
+    writeDrivingTimes(dir, base, cfg.interstateMph, cfg.otherMph, ro);
+  } catch (const SortedDataError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw SortedDataError(e.what());
+  }
+}
+
+void sortCityIndexes(App& app) {
+  Tui& t = app.tui;
+  Screen& s = t.screen;
+  setWidth(s, 80);
+  setScreenColors(app, 15, 1);
+  clearScreen(s);
+  locate(s, 1, 15);
+  printLine(s, "CITY-SORTER");
+  locate(s, 3, 1);
+  printLine(s, "LOADING CITIES...");
+  const unsigned char frame[3][3] = {{201, 205, 187}, {186, 32, 186}, {200, 205, 188}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) putCell(s, 21 + r, 39 + c, frame[r][c]);
+  presentScreen(t);
+
+  auto at = [&](int row, const char* text) {
+    locate(s, row, 1);
+    printLine(s, text);
+    presentScreen(t);
+  };
+  SortObserver obs;
+  int savedRow = 0;
+  obs.onStep = [&](SortStep step) {
+    switch (step) {
+      case SortStep::SortingByCity:
+        at(5, "SORTING BY CITY...");
+        break;
+      case SortStep::SortingByState:
+        at(7, "SORTING BY STATE...");
+        break;
+      case SortStep::SavingCity:
+      case SortStep::SavingState:
+        savedRow = 10;
+        at(savedRow, "Saving the file to disk ...");
+        break;
+      case SortStep::Saved:
+        at(savedRow, std::string(35, ' ').c_str());
+        break;
+      case SortStep::CreatingTimes:
+        at(12, "Stand-by while I create the time datafile");
+        app.quietRebuild = 1;
+        break;
+    }
+  };
+  obs.onPass = [&](int ch) {
+    putCell(s, 22, 40, static_cast<uint8_t>(ch));
+    presentScreen(t, false);
+  };
+  obs.onTimeSpinner = [&](int, int ch) {
+    putCell(s, 22, 40, static_cast<uint8_t>(ch));
+    presentScreen(t, false);
+  };
+  try {
+    writeCityIndexes(app.dir, app.settings.dataFileName, obs);
+  } catch (...) {
+    app.quietRebuild = 0;
+    throw;
+  }
+  app.quietRebuild = 0;
+  presentScreen(t);
+}
+
+char chooseDisplayOrder(App& app, char presetLetter) {
+  Tui& t = app.tui;
+  Screen& s = t.screen;
+  char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(presetLetter)));
+  if (letter != 'C' && letter != 'S') {
+    const bool mono = isMonochrome(app);
+    const int textFg = 15, textBg = mono ? 0 : 1, keyFg = mono ? 10 : 12;
+    locate(s, 22, app.settings.hercules ? 24 : 4);
+    auto piece = [&](const char* text, int fg) {
+      setScreenColors(app, fg, textBg);
+      printText(s, text);
+    };
+    piece("Sort Display by ", textFg);
+    piece("C", keyFg);
+    piece("ity or by ", textFg);
+    piece("S", keyFg);
+    piece("tate?", textFg);
+    newLine(s);
+    mouseShow(t);
+    letter = 0;
+    while (letter == 0) {
+      MouseState m = mousePoll(t);
+      mouseShow(t);
+      if (m.left) {
+        MouseState up = waitLeftRelease(t);
+        if (up.row == 22) {
+          // The mouse reports columns on the 80-column scale in either layout.
+          const bool wide = s.width == 80;
+          const int c = up.col;
+          if (wide ? (c >= 40 && c <= 43) : (c >= 38 && c <= 45)) letter = 'C';
+          if (wide ? (c >= 51 && c <= 55) : (c >= 61 && c <= 69)) letter = 'S';
+          if (letter) mouseHide(t);
+        }
+        continue;
+      }
+      std::string key = readKey(t);
+      if (key.empty()) {
+        waitInput(t, WaitFor::KeysAndMouse);
+        continue;
+      }
+      if (key.size() != 1) continue;
+      char k = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+      if (k == '\r') k = 'C';
+      if (k == 'C' || k == 'S') letter = k;
+    }
+  }
+  const auto path = indexFilePath(app.dir, app.settings.dataFileName, letter);
+  std::ifstream probe(path, std::ios::binary);
+  if (!probe) throw SortedDataError("cannot open " + path.filename().string());
+  app.displayList.displayOrder = letter;
+  return letter;
+}
+
+void loadDisplayList(App& app, char letter) {
+  Screen& s = app.tui.screen;
+  newLine(s);
+  printText(s, "One Moment Please......");
+  presentScreen(app.tui);
+
+  const int n = app.network.n;
+  const auto path = indexFilePath(app.dir, app.settings.dataFileName, letter);
+  DisplayList list;
+  list.displayOrder = letter == 'S' ? 'S' : 'C';
+  list.cityNumber.assign(n + 1, 0);
+  list.displayName.assign(n + 1, {});
+  list.displayState.assign(n + 1, {});
+  try {
+    ItemReader r = openItemReader(path);
+    int position = 1, last = n;
+    while (position <= last) {
+      int number = readInteger(r);
+      std::string name = readText(r);
+      std::string state = readText(r);
+      if (number < 1 || number > n)
+        throw SortedDataError("city number " + std::to_string(number) + " in " +
+                              path.filename().string() + " is outside 1.." + std::to_string(n));
+      if (name == "DELETED") {
+        --last;
+        continue;
+      }
+      list.cityNumber[position] = static_cast<int16_t>(number);
+      list.displayName[position] = std::move(name);
+      list.displayState[position] = std::move(state);
+      ++position;
+    }
+    list.displayCount = last;
+  } catch (const SortedDataError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw SortedDataError(path.filename().string() + ": " + e.what());
+  }
+  app.displayList = std::move(list);
+}
+
+}  // namespace tv

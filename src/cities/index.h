@@ -1,0 +1,62 @@
+// The sorted city index files (base.CTY by city name, base.STA by state), the display
+// order question and the loading of the display list.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "app.h"
+
+namespace tv {
+
+// A broken index file (too few lines, an unreadable number, a city number outside
+// 1..N) or any failure inside the sorter. Start-up shows its sorted-data report.
+struct SortedDataError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The sorter's milestones, in the order they happen.
+enum class SortStep {
+  SortingByCity,   // cities read, the city-order sort begins
+  SavingCity,      // the .CTY lines are being written
+  SortingByState,  // .CTY read back, the state-order sort begins
+  SavingState,
+  Saved,          // after each file has been written
+  CreatingTimes,  // the quiet driving-time rebuild begins
+};
+
+// What the sorter reports while it works. Any member may be empty.
+struct SortObserver {
+  std::function<void(SortStep)> onStep;
+  // Every sort pass: the busy indicator character (25, 26, 27, cycling).
+  std::function<void(int indicatorChar)> onPass;
+  // The driving-time rebuild's spinner (every 5th city).
+  std::function<void(int city, int spinnerChar)> onTimeSpinner;
+};
+
+// Builds base.CTY and base.STA in dir from base.DAT, then rebuilds base.TIM with the
+// speeds of TALVORIN.CFG in dir. No screen. Throws SortedDataError; each file is
+// replaced only when it was written completely.
+void writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
+                      const SortObserver& observer = {});
+
+// The sorter with its screen: "CITY-SORTER", the progress lines and the busy indicator.
+void sortCityIndexes(App& app);
+
+// Asks for the display order on row 22 of the title screen unless presetLetter is 'C'
+// or 'S'. Checks that the chosen index file can be opened (SortedDataError if not),
+// sets displayList.displayOrder and returns the letter.
+char chooseDisplayOrder(App& app, char presetLetter);
+
+// Reads the index file of the given order into app.displayList, skipping deleted
+// cities. Prints "One Moment Please......" on the next line first. Throws
+// SortedDataError.
+void loadDisplayList(App& app, char letter);
+
+// The index file of a display order: base.CTY for 'C', base.STA for 'S'.
+std::filesystem::path indexFilePath(const std::filesystem::path& dir, const std::string& base,
+                                    char letter);
+
+}  // namespace tv
