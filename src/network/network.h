@@ -51,6 +51,9 @@ struct LoadObserver {
 // left empty.
 void loadNetwork(RoadNetwork& net, const std::filesystem::path& dir, const std::string& base,
                  const LoadObserver& observer = {});
+// The same load from the two files' bytes (network file, driving-time file).
+void loadNetworkFromBytes(RoadNetwork& net, std::string datBytes, std::string timBytes,
+                          const LoadObserver& observer = {});
 
 // The nine states whose interstate and "TP-" legs use the lower speed.
 bool isReducedSpeedState(const std::string& state);

@@ -1,0 +1,34 @@
+// The network file's parsers over bytes in memory, shared by the loader, the
+// driving-time rebuild, the checker, the tests and the fuzz target.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "network/network.h"
+#include "textio/textio.h"
+
+namespace tv {
+
+// Which item reads the parsers use: the inline forms for plain numbers and names
+// (falling back to the generic item reader for anything else), or the generic reader
+// alone. Both give identical results; the second is the reference in the tests.
+enum class ItemPath { Fast, Generic };
+
+// Loads the network from its two readers. times == nullptr: no driving-time file, every
+// minutes value is 0. Names in messages: datName, timName. Throws LoadError; net is
+// left empty on failure.
+void loadNetworkItems(RoadNetwork& net, ItemReader& dat, ItemReader* times,
+                      const LoadObserver& observer, std::string_view datName,
+                      std::string_view timName, ItemPath path = ItemPath::Fast);
+
+// The driving-time file's bytes for a network file's bytes. Throws std::runtime_error
+// naming the city (and std::invalid_argument for a speed below 1).
+std::string drivingTimeBytes(std::string datBytes, int interstateMph, int otherMph,
+                             const RebuildObserver& observer = {}, ItemPath path = ItemPath::Fast);
+
+// The numeric value of a route text as the driving-time rule reads it: leading blanks
+// skipped, the longest leading number; 0 when the text does not start with one.
+double routeTextValue(std::string_view text);
+
+}  // namespace tv

@@ -1,0 +1,111 @@
+// Generates network files and their driving-time files for tests and benchmarks: a
+// connected road network where every road is listed by both of its cities with the
+// same code and miles, a mix of every route class, states in and out of the reduced
+// speed list, and optionally deleted cities (count 0, referenced by nobody).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "network/network.h"
+
+namespace tv::fixtures {
+
+struct NetworkSpec {
+  int cities = 1000;
+  unsigned seed = 1;
+  int deletedEvery = 0;  // every k-th city is deleted (0: none)
+  int extraRoads = 2;    // roads per city beyond the chain that keeps the network connected
+  int interstateMph = 55;
+  int otherMph = 45;
+};
+
+struct Road {
+  int a = 0, b = 0;
+  int routeCode = 0;
+  int miles = 0;
+};
+
+struct NetworkText {
+  std::string dat;  // the network file
+  std::string tim;  // its driving-time file for the spec's speeds
+  int n = 0;
+  int m = 0;
+};
+
+// The route code of a road: every class, in rough real-world proportions.
+inline int generatedRouteCode(std::mt19937& rng) {
+  int pick = int(rng() % 20);
+  if (pick < 6) return -int(1 + rng() % 99);      // US-
+  if (pick < 12) return int(1 + rng() % 99);      // I-
+  if (pick < 15) return 1001 + int(rng() % 999);  // SR-
+  if (pick < 17) return 2001 + int(rng() % 999);  // TP-
+  if (pick < 19) return 3001 + int(rng() % 999);  // RR-
+  return 0;                                       // TURNPIKE
+}
+
+inline NetworkText generateNetwork(const NetworkSpec& spec) {
+  static const char* kStates[] = {"IL", "IN", "OH", "PA", "NY", "NJ", "CT", "MA", "MD", "VA",
+                                  "NC", "TN", "KY", "MO", "IA", "WI", "MI", "TX", "CA", "OR"};
+  const int n = spec.cities;
+  std::mt19937 rng(spec.seed);
+  std::vector<bool> live(size_t(n) + 1, true);
+  live[0] = false;
+  if (spec.deletedEvery > 0)
+    for (int i = spec.deletedEvery; i <= n; i += spec.deletedEvery) live[size_t(i)] = false;
+  std::vector<int> liveCities;
+  for (int i = 1; i <= n; ++i)
+    if (live[size_t(i)]) liveCities.push_back(i);
+
+  std::vector<std::vector<Road>> lists(size_t(n) + 1);
+  auto addRoad = [&](int a, int b) {
+    Road r{a, b, generatedRouteCode(rng), int(1 + rng() % 300)};
+    lists[size_t(a)].push_back(r);
+    lists[size_t(b)].push_back(Road{b, a, r.routeCode, r.miles});
+  };
+  for (size_t j = 1; j < liveCities.size(); ++j) addRoad(liveCities[j - 1], liveCities[j]);
+  for (size_t j = 0; j < liveCities.size() && liveCities.size() > 2; ++j)
+    for (int e = 0; e < spec.extraRoads; ++e) {
+      // Mostly nearby cities, as real roads are; never the city itself.
+      size_t span = std::min<size_t>(liveCities.size() - 1, 60);
+      size_t other = (j + 1 + rng() % span) % liveCities.size();
+      if (other != j) addRoad(liveCities[j], liveCities[other]);
+    }
+
+  NetworkText out;
+  out.n = n;
+  for (int i = 1; i <= n; ++i) out.m = std::max<int>(out.m, int(lists[size_t(i)].size()));
+  out.dat = " " + std::to_string(n) + " , " + std::to_string(out.m) + " \r\n";
+  out.dat.reserve(size_t(n) * 64);
+  out.tim.reserve(size_t(n) * 20);
+  for (int i = 1; i <= n; ++i) {
+    const std::string state = kStates[rng() % (sizeof kStates / sizeof *kStates)];
+    const auto& list = lists[size_t(i)];
+    out.dat += " " + std::to_string(i) + " ,City" + std::to_string(i) + "," + state + ", " +
+               std::to_string(list.size()) + " \r\n";
+    if (list.empty()) {
+      out.tim += " 0 \r\n";
+      continue;
+    }
+    std::string line, times;
+    for (size_t k = 0; k < list.size(); ++k) {
+      const Road& r = list[k];
+      if (k) {
+        line += ",";
+        times += ",";
+      }
+      line += " " + std::to_string(r.b) + " ," + (r.routeCode < 0 ? "" : " ") +
+              std::to_string(r.routeCode) + " , " + std::to_string(r.miles) + " ";
+      times += std::to_string(fileMinutes(state, std::to_string(r.routeCode), r.miles,
+                                          spec.interstateMph, spec.otherMph));
+    }
+    out.dat += line + "\r\n";
+    out.tim += times + "\r\n";
+  }
+  return out;
+}
+
+}  // namespace tv::fixtures
