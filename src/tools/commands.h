@@ -9,6 +9,9 @@
 namespace tv {
 
 void buildMenuBar(App& app, int herculesFlag);
+// menuLayout, or, when the titles do not fit on row 1, the message and the end of the
+// program (ProgramEnd with code 1).
+void layoutMenuBar(App& app);
 
 // What the selection loop does after a menu command returns.
 enum class CommandResult {
@@ -20,6 +23,8 @@ enum class CommandResult {
 CommandResult runMenuCommand(App& app, int menu, int item, const std::string& lastKey);
 
 void toggleSearchMode(App& app);
+// Menu 4: a full screen about the product, until a key or a left button press.
+void showProductInfo(App& app);
 // Returns only when the user does not quit.
 void quitQuestion(App& app);
 // Resets the mouse, sets colour 7 on 0, clears the screen and ends the run (throws
