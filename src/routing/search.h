@@ -27,6 +27,7 @@ struct RouteState {
   int routeSwapped = 0;
   bool found = false;  // a route exists (the start was reached below 9999)
   SearchLabels labels;
+  std::vector<uint32_t> queue;  // priority-queue storage reused from search to search
 };
 
 // Called after each city is settled with its cost (the progress line); may be empty.
