@@ -11,19 +11,12 @@
 #include <memory>
 #include <system_error>
 
+#include "cities/index.h"
+#include "routing/route_flow.h"
 #include "startup/configuration.h"
 #include "startup/switches.h"
 #include "startup/title.h"
 #include "textio/textio.h"
-
-#if __has_include("cities/index.h")
-#include "cities/index.h"
-#define TV_HAVE_INDEX 1
-#endif
-#if __has_include("routing/route_flow.h")
-#include "routing/route_flow.h"
-#define TV_HAVE_ROUTE_FLOW 1
-#endif
 
 namespace tv {
 
@@ -39,43 +32,22 @@ std::string shownPath(const App& app, const std::string& name) {
 }
 
 void runIndexBuilder(App& app) {
-#ifdef TV_HAVE_INDEX
   try {
     sortCityIndexes(app);
   } catch (const SortedDataError& e) {
     throw StartupFailure(std::string("The sorted city files could not be built: ") + e.what());
   }
-#else
-  throw StartupFailure("The sorted city files of " + app.settings.dataFileName +
-                       " are missing and the city sorter is not available in this build.");
-#endif
 }
 
 void chooseAndLoadDisplayList(App& app) {
   const char preset = presetDisplayLetter(app.startup.commandTail, app.startup.envLetters);
-#ifdef TV_HAVE_INDEX
   try {
-    chooseDisplayOrder(app, preset);
-    loadDisplayList(app, app.displayList.displayOrder);
+    const char letter = chooseDisplayOrder(app, preset);
+    loadDisplayList(app, letter);
   } catch (const SortedDataError& e) {
     throw StartupFailure(std::string("The sorted city files are in error: ") + e.what() +
                          " Start the program with /I to build them again.");
   }
-#else
-  (void)preset;
-  throw StartupFailure(
-      "The city list cannot be shown: the city index is not available in "
-      "this build.");
-#endif
-}
-
-void enterRouteSetupLoop(App& app) {
-#ifdef TV_HAVE_ROUTE_FLOW
-  runRouteSetupLoop(app);
-#else
-  (void)app;
-  throw StartupFailure("The route set-up screens are not available in this build.");
-#endif
 }
 
 // Gives the terminal back when the run leaves runProgram by any way.
@@ -187,7 +159,7 @@ void startupSequence(App& app, RunMemory& memory) {
   chooseAndLoadDisplayList(app);
 
   // 13: the main loop.
-  enterRouteSetupLoop(app);
+  runRouteSetupLoop(app);
 }
 
 RunOutcome runStarts(Console& console, const StartInputs& in, const SequenceFn& sequence) {
