@@ -308,10 +308,9 @@ std::string drivingTimeBytes(std::string datBytes, int interstateMph, int otherM
       }
     }
   } catch (const ReadError& e) {
-    throw std::runtime_error((record > 0
-                                  ? "city record " + std::to_string(record) +
-                                        " (last city number read " + std::to_string(last) + ")"
-                                  : std::string("the header")) +
+    throw std::runtime_error((record > 0 ? "city record " + std::to_string(record) +
+                                               " (city number " + std::to_string(last) + ")"
+                                         : std::string("the header")) +
                              ": " + e.what());
   }
   return out;

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "network/network.h"
+#include "network/network_bytes.h"
+#include "support/network_fixtures.h"
+
+namespace tv {
+namespace {
+
+// Three cities, capacity 2; city 2 is deleted, so it has no connection line and its
+// driving-time line is the placeholder.
+const std::string kDat =
+    " 3 , 2 \r\n"
+    " 1 ,Alpha,IL, 2 \r\n"
+    " 3 , 95 , 60 , 3 ,-40 , 7 \r\n"
+    " 2 ,Beta,IN, 0 \r\n"
+    " 3 ,Gamma,PA, 1 \r\n"
+    " 1 , 95 , 60 \r\n";
+const std::string kTim = "65,9\r\n 0 \r\n80\r\n";
+
+RoadNetwork load(const std::string& dat, const std::string& tim,
+                 const LoadObserver& observer = {}) {
+  RoadNetwork net;
+  loadNetworkFromBytes(net, dat, tim, observer);
+  return net;
+}
+
+TEST(LoadNetwork, DeletedCityTakesThePlaceholderAndTheNextCityItsOwnTimes) {
+  RoadNetwork net = load(kDat, kTim);
+  ASSERT_EQ(net.n, 3);
+  EXPECT_EQ(net.m, 2);
+  EXPECT_EQ(net.name[1], "Alpha");
+  EXPECT_EQ(net.state[3], "PA");
+  EXPECT_EQ(net.count[1], 2);
+  EXPECT_EQ(net.count[2], 0);
+  EXPECT_EQ(net.count[3], 1);
+  const Connection& a2 = net.conn(1, 2);
+  EXPECT_EQ(a2.neighbour, 3);
+  EXPECT_EQ(a2.routeCode, -40);
+  EXPECT_EQ(a2.miles, 7);
+  EXPECT_EQ(a2.minutes, 9);
+  EXPECT_EQ(net.conn(3, 1).neighbour, 1);
+  EXPECT_EQ(net.conn(3, 1).minutes, 80);  // the third time line, not the placeholder
+  EXPECT_EQ(net.first[2], net.first[3]);
+}
+
+TEST(LoadNetwork, LayoutVariantsTheItemReaderAccepts) {
+  struct Case {
+    const char* what;
+    std::string dat, tim;
+    std::string name1;
+    int neighbourOfLast;
+  };
+  const std::vector<Case> cases = {
+      {"quoted name with a comma",
+       "2,1\r\n1,\"Washington, DC\",DC,1\r\n2,1,5\r\n2,B,VA,1\r\n1,1,5\r\n", "7\r\n7\r\n",
+       "Washington, DC", 1},
+      {"connections after the count on one line", "2,1\r\n1,A,IL,1,2,1,5\r\n2,B,IL,1,1,1,5\r\n",
+       "7\r\n7\r\n", "A", 1},
+      {"extra text after the last record is ignored",
+       "2,1\r\n1,A,IL,1\r\n2,1,5\r\n2,B,IL,1\r\n1,1,5\r\ntrailing junk, 99\r\n", "7\r\n7\r\nxx\r\n",
+       "A", 1},
+      {"lines ended by LF alone", "2,1\n1,A,IL,1\n2,1,5\n2,B,IL,1\n1,1,5\n", "7\n7\n", "A", 1},
+      {"the last line without its line end", "2,1\r\n1,A,IL,1\r\n2,1,5\r\n2,B,IL,1\r\n1,1,5",
+       "7\r\n7", "A", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RoadNetwork net = load(c.dat, c.tim);
+    ASSERT_EQ(net.n, 2);
+    EXPECT_EQ(net.name[1], c.name1);
+    EXPECT_EQ(net.conn(2, 1).neighbour, c.neighbourOfLast);
+    EXPECT_EQ(net.conn(2, 1).minutes, 7);
+  }
+}
+
+TEST(LoadNetwork, ObserverSeesTheHeaderAndEachNumberField) {
+  std::vector<std::pair<int, int>> seen;
+  int headers = 0;
+  LoadObserver obs;
+  obs.onHeader = [&](int n, int m) {
+    ++headers;
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(m, 1);
+  };
+  obs.onCity = [&](int n, int number) { seen.emplace_back(n, number); };
+  // The loader stores the i-th record at index i whatever its number field says.
+  load("2,1\r\n7,A,IL,1\r\n2,1,5\r\n9,B,IL,1\r\n1,1,5\r\n", "7\r\n7\r\n", obs);
+  EXPECT_EQ(headers, 1);
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{2, 7}, {2, 9}}));
+}
+
+TEST(LoadNetwork, EmptyHeaderLoadsNoCity) {
+  int cities = 0;
+  LoadObserver obs;
+  obs.onCity = [&](int, int) { ++cities; };
+  RoadNetwork net = load("0,0\r\n", "", obs);
+  EXPECT_EQ(net.n, 0);
+  EXPECT_EQ(cities, 0);
+  EXPECT_EQ(net.name.size(), 1u);
+}
+
+TEST(LoadNetwork, EveryFailureNamesTheLastCityNumberRead) {
+  struct Case {
+    const char* what;
+    std::string dat, tim;
+    int city;
+    const char* inMessage;
+  };
+  const std::string okTim = "65,9\r\n 0 \r\n80\r\n";
+  const std::vector<Case> cases = {
+      {"empty network file", "", okTim, 0, "Input past end of file"},
+      {"negative city count", "-3,2\r\n", okTim, 0, "negative"},
+      {"negative capacity", "3,-2\r\n", okTim, 0, "negative"},
+      {"header value out of range", "40000,2\r\n", okTim, 0, "Overflow"},
+      {"count above the capacity", " 3 , 1 \r\n 1 ,Alpha,IL, 2 \r\n 3 , 95 , 60 , 3 ,-40 , 7 \r\n",
+       okTim, 1, "capacity"},
+      {"only N - 1 records",
+       " 3 , 2 \r\n 1 ,Alpha,IL, 2 \r\n 3 , 95 , 60 , 3 ,-40 , 7 \r\n"
+       " 2 ,Beta,IN, 0 \r\n",
+       okTim, 2, "Input past end of file"},
+      {"record number field is what is named",
+       " 2 , 1 \r\n 41 ,A,IL, 1 \r\n 2 , 1 , 5 \r\n 42 ,B,IL, 1 \r\n", "7\r\n7\r\n", 42,
+       "Input past end of file"},
+      {"neighbour 0", " 2 , 1 \r\n 1 ,A,IL, 1 \r\n 0 , 1 , 5 \r\n 2 ,B,IL, 0 \r\n", "7\r\n 0 \r\n",
+       1, "not a city number"},
+      {"neighbour above N",
+       " 2 , 1 \r\n 1 ,A,IL, 1 \r\n 2 , 1 , 5 \r\n 2 ,B,IL, 1 \r\n 3 , 1 , 5 \r\n", "7\r\n7\r\n", 2,
+       "names city 3"},
+      {"miles outside 16 bits", " 2 , 1 \r\n 1 ,A,IL, 1 \r\n 2 , 1 , 40000 \r\n", "7\r\n7\r\n", 1,
+       "Overflow"},
+      {"route code not a number", " 2 , 1 \r\n 1 ,A,IL, 1 \r\n 2 , I95 , 5 \r\n", "7\r\n7\r\n", 1,
+       "Type mismatch"},
+      {"negative count", " 2 , 1 \r\n 1 ,A,IL, -1 \r\n 2 ,B,IL, 0 \r\n", " 0 \r\n 0 \r\n", 1,
+       "negative"},
+      {"driving-time file too short", kDat, "65,9\r\n 0 \r\n", 3, "driving-time file"},
+      {"driving-time file empty", kDat, "", 1, "Input past end of file"},
+      {"deleted city without its placeholder", kDat, "65,9\r\n80\r\n", 3, "Input past end of file"},
+      {"driving time not a number", kDat, "65,x\r\n 0 \r\n80\r\n", 1, "Type mismatch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RoadNetwork net = load(kDat, kTim);  // a failure must empty what was there
+    try {
+      loadNetworkFromBytes(net, c.dat, c.tim);
+      ADD_FAILURE() << "loaded";
+    } catch (const LoadError& e) {
+      EXPECT_EQ(e.lastCity, c.city);
+      EXPECT_NE(std::string(e.what()).find(c.inMessage), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(net.n, 0);
+    EXPECT_TRUE(net.conns.empty());
+    EXPECT_TRUE(net.name.empty());
+  }
+}
+
+TEST(LoadNetwork, HugeCapacityWithFewConnectionsLoads) {
+  // The tables are sized by what the file holds, not by N x M.
+  std::string dat = "32767,32767\r\n1,A,IL,1\r\n2,1,5\r\n2,B,IL,1\r\n1,1,5\r\n";
+  try {
+    load(dat, "7\r\n7\r\n");
+    ADD_FAILURE() << "loaded";
+  } catch (const LoadError& e) {
+    EXPECT_EQ(e.lastCity, 2);  // runs out of records, not of memory
+  }
+}
+
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    path = std::filesystem::temp_directory_path() /
+           ("tv_loader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path / name, std::ios::binary) << bytes;
+  }
+};
+
+TEST(LoadNetwork, ReadsBothFilesFromTheDirectory) {
+  TempDir d;
+  d.write("MAPS.DAT", kDat);
+  RoadNetwork net;
+  try {
+    loadNetwork(net, d.path, "MAPS");
+    ADD_FAILURE() << "loaded without MAPS.TIM";
+  } catch (const LoadError& e) {
+    EXPECT_EQ(e.lastCity, 0);
+    EXPECT_NE(std::string(e.what()).find("MAPS.TIM"), std::string::npos);
+  }
+  d.write("MAPS.TIM", kTim);
+  loadNetwork(net, d.path, "MAPS");
+  EXPECT_EQ(net.conn(3, 1).minutes, 80);
+  try {
+    loadNetwork(net, d.path, "OTHER");
+    ADD_FAILURE() << "loaded a missing file";
+  } catch (const LoadError& e) {
+    EXPECT_EQ(e.lastCity, 0);
+    EXPECT_NE(std::string(e.what()).find("OTHER.DAT"), std::string::npos);
+  }
+  EXPECT_EQ(net.n, 0);
+}
+
+// The inline item reads must give exactly what the generic item reader gives, on the
+// plain forms they take and on every odd form they hand over.
+TEST(LoadNetwork, FastItemReadsAgreeWithTheGenericReader) {
+  fixtures::NetworkText base =
+      fixtures::generateNetwork({.cities = 40, .seed = 7, .deletedEvery = 9});
+  const std::string odd[] = {"\"", " ", ",", "\r",   "\n",    "+", "-",  ".",
+                             "5",  "e", "x", "\r\n", "99999", "0", "\t", "1.5"};
+  std::mt19937 rng(12345);
+  int loaded = 0, failed = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string dat = base.dat, tim = base.tim;
+    std::string& target = rng() % 4 == 0 ? tim : dat;
+    for (int edits = 1 + int(rng() % 3); edits > 0; --edits) {
+      size_t at = rng() % (target.size() + 1);
+      const std::string& piece = odd[rng() % (sizeof odd / sizeof *odd)];
+      if (rng() % 2 && at < target.size())
+        target.replace(at, 1, piece);
+      else
+        target.insert(at, piece);
+    }
+    RoadNetwork fast, generic;
+    std::string fastError, genericError;
+    int fastCity = -1, genericCity = -1;
+    try {
+      ItemReader d = itemReaderFromBytes(dat), t = itemReaderFromBytes(tim);
+      loadNetworkItems(fast, d, &t, {}, "dat", "tim", ItemPath::Fast);
+    } catch (const LoadError& e) {
+      fastError = e.what();
+      fastCity = e.lastCity;
+    }
+    try {
+      ItemReader d = itemReaderFromBytes(dat), t = itemReaderFromBytes(tim);
+      loadNetworkItems(generic, d, &t, {}, "dat", "tim", ItemPath::Generic);
+    } catch (const LoadError& e) {
+      genericError = e.what();
+      genericCity = e.lastCity;
+    }
+    ASSERT_EQ(fastError, genericError) << dat << "\n---\n" << tim;
+    ASSERT_EQ(fastCity, genericCity);
+    ASSERT_EQ(fast.name, generic.name);
+    ASSERT_EQ(fast.state, generic.state);
+    ASSERT_EQ(fast.count, generic.count);
+    ASSERT_EQ(fast.first, generic.first);
+    ASSERT_EQ(fast.conns.size(), generic.conns.size());
+    for (size_t i = 0; i < fast.conns.size(); ++i) {
+      const Connection &a = fast.conns[i], &b = generic.conns[i];
+      ASSERT_TRUE(a.neighbour == b.neighbour && a.routeCode == b.routeCode && a.miles == b.miles &&
+                  a.minutes == b.minutes);
+    }
+    (fastError.empty() ? loaded : failed)++;
+  }
+  // Both kinds of outcome must have been exercised for the comparison to mean much.
+  EXPECT_GT(loaded, 100);
+  EXPECT_GT(failed, 100);
+}
+
+TEST(LoadNetwork, GeneratedNetworkLoadsWithItsTimes) {
+  fixtures::NetworkText g =
+      fixtures::generateNetwork({.cities = 500, .seed = 3, .deletedEvery = 50});
+  RoadNetwork net = load(g.dat, g.tim);
+  ASSERT_EQ(net.n, 500);
+  EXPECT_EQ(net.count[50], 0);
+  for (int i = 1; i <= net.n; ++i)
+    for (int k = 1; k <= net.count[i]; ++k) {
+      const Connection& c = net.conn(i, k);
+      ASSERT_EQ(c.minutes, fileMinutes(net.state[i], std::to_string(c.routeCode), c.miles, 55, 45));
+    }
+}
+
+}  // namespace
+}  // namespace tv

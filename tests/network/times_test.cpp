@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "network/network.h"
+#include "network/network_bytes.h"
+#include "network/rebuild.h"
+#include "startup/config.h"
+#include "support/network_fixtures.h"
+#include "ui/console.h"
+
+namespace tv {
+namespace {
+
+TEST(FileMinutes, SpeedRuleAndTwoStageRounding) {
+  struct Case {
+    const char* state;
+    const char* route;
+    int miles, interstate, other;
+    int minutes;
+  };
+  const std::vector<Case> cases = {
+      // 0.125 h -> 12.5 hundredths -> 12 (half to even) -> 0.12 h -> 7.2 -> 7
+      {"IL", "95", 5, 40, 45, 7},
+      // 0.625 h -> 62.5 -> 62 -> 37.2 -> 37 (halves up would give 38)
+      {"IL", "95", 25, 40, 45, 37},
+      {"IL", "95", 60, 55, 45, 65},  // 1.0909091 -> 1.09 -> 65.4
+      {"IL", "-40", 7, 55, 45, 10},  // US- at 45: 0.1555556 -> 0.16 -> 9.6
+      {"IL", "95", 1, 55, 45, 1},
+      {"PA", "95", 60, 55, 45, 80},  // interstate in a reduced state: 45 mph
+      {"OH", "95", 60, 55, 45, 65},
+      {"IL", "0", 60, 55, 45, 65},  // the text "0": the state's speed
+      {"PA", "0", 60, 55, 45, 80},
+      {"IL", "", 60, 55, 45, 80},  // empty text, value 0: the lower speed
+      {"IL", "00", 60, 55, 45, 80},
+      {"IL", "TPK", 60, 55, 45, 80},
+      {"IL", "1005", 60, 55, 45, 80},  // SR-
+      {"IL", "3001", 60, 55, 45, 80},  // RR-
+      {"IL", "2076", 60, 55, 45, 65},  // TP- as interstate
+      {"NJ", "2076", 60, 55, 45, 80},
+      {"IL", "1000", 60, 55, 45, 65},  // codes of no class keep the state's speed
+      {"IL", "2000", 60, 55, 45, 65},
+      {"IL", "3000", 60, 55, 45, 65},
+      {"IL", "4000", 60, 55, 45, 65},
+      {"IL", "1999", 60, 55, 45, 80},
+      {"IL", "2001", 60, 55, 45, 65},
+      {"IL", "3999", 60, 55, 45, 80},
+      {"IL", "95abc", 60, 55, 45, 65},  // the leading number counts
+      {"pa", "95", 60, 55, 45, 65},     // states compare exactly
+      {"IL", "95", 0, 55, 45, 0},
+      {"IL", "95", 327, 1, 1, 19620},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.state) + " '" + c.route + "' " + std::to_string(c.miles));
+    EXPECT_EQ(fileMinutes(c.state, c.route, c.miles, c.interstate, c.other), c.minutes);
+  }
+}
+
+TEST(FileMinutes, RefusesWhatCannotBeComputed) {
+  EXPECT_THROW(fileMinutes("IL", "95", 60, 0, 45), std::invalid_argument);
+  EXPECT_THROW(fileMinutes("IL", "-1", 60, 55, 0), std::invalid_argument);
+  EXPECT_THROW(fileMinutes("IL", "95", 60, -5, 45), std::invalid_argument);
+  // More than 327.67 hours does not fit the file's 16-bit hundredths.
+  EXPECT_THROW(fileMinutes("IL", "95", 328, 1, 1), std::out_of_range);
+}
+
+const std::string kDat =
+    " 3 , 2 \r\n"
+    " 1 ,Alpha,IL, 2 \r\n"
+    " 3 , 95 , 60 , 3 ,-40 , 7 \r\n"
+    " 2 ,Beta,IN, 0 \r\n"
+    " 3 ,Gamma,PA, 2 \r\n"
+    " 1 , 0 , 60 , 1 ,, 60 \r\n";
+
+TEST(DrivingTimeBytes, OneLinePerCityWithThePlaceholderForDeletedCities) {
+  EXPECT_EQ(drivingTimeBytes(kDat, 55, 45), "65,10\r\n 0 \r\n80,80\r\n");
+  // The file the rebuild writes is the one the loader reads back.
+  RoadNetwork net;
+  loadNetworkFromBytes(net, kDat, drivingTimeBytes(kDat, 55, 45));
+  EXPECT_EQ(net.conn(3, 1).minutes, 80);
+  EXPECT_EQ(net.conn(1, 2).minutes, 10);
+}
+
+TEST(DrivingTimeBytes, SpinnerTurnsEveryFifthCity) {
+  fixtures::NetworkText g = fixtures::generateNetwork({.cities = 22, .seed = 2});
+  std::vector<std::pair<int, int>> turns;
+  RebuildObserver obs;
+  obs.onSpinner = [&](int city, int ch) { turns.emplace_back(city, ch); };
+  EXPECT_EQ(drivingTimeBytes(g.dat, 55, 45, obs), g.tim);
+  EXPECT_EQ(turns, (std::vector<std::pair<int, int>>{{5, 25}, {10, 26}, {15, 27}, {20, 25}}));
+}
+
+TEST(DrivingTimeBytes, FailuresNameTheCity) {
+  struct Case {
+    const char* what;
+    std::string dat;
+    const char* inMessage;
+  };
+  const std::vector<Case> cases = {
+      {"file ends inside a record", " 2 , 1 \r\n 1 ,A,IL, 1 \r\n 2 , 95 , 60 \r\n 2 ,B",
+       "city record 2"},
+      {"miles not a number", " 1 , 1 \r\n 7 ,A,IL, 1 \r\n 2 , 95 , x \r\n", "city number 7"},
+      {"a time beyond 327 hours", " 1 , 1 \r\n 4 ,A,IL, 1 \r\n 2 , 95 , 30000 \r\n",
+       "city number 4"},
+      {"negative count", " 1 , 1 \r\n 4 ,A,IL, -2 \r\n", "negative"},
+      {"empty file", "", "header"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      drivingTimeBytes(c.dat, 55, 45);
+      ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.inMessage), std::string::npos) << e.what();
+    }
+  }
+}
+
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    path = std::filesystem::temp_directory_path() /
+           ("tv_times_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path / name, std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+};
+
+TEST(WriteDrivingTimes, ReplacesTheFileOnlyWhenTheRebuildSucceeds) {
+  TempDir d;
+  const std::string old = "old times\r\n";
+  d.write("MAPS.TIM", old);
+  struct Case {
+    const char* what;
+    const char* dat;  // nullptr: no network file
+    int interstate, other;
+    const char* inMessage;
+  };
+  const std::vector<Case> cases = {
+      {"no network file", nullptr, 55, 45, "MAPS.DAT"},
+      {"broken network file", " 2 , 1 \r\n 1 ,A,IL, 1 \r\n", 55, 45, "MAPS.DAT"},
+      {"interstate speed 0", kDat.c_str(), 0, 45, "field 8"},
+      {"other speed negative", kDat.c_str(), 55, -1, "field 9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(d.path / "MAPS.DAT");
+    if (c.dat) d.write("MAPS.DAT", c.dat);
+    try {
+      writeDrivingTimes(d.path, "MAPS", c.interstate, c.other);
+      ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.inMessage), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(d.read("MAPS.TIM"), old);
+  }
+  d.write("MAPS.DAT", kDat);
+  writeDrivingTimes(d.path, "MAPS", 55, 45);
+  EXPECT_EQ(d.read("MAPS.TIM"), "65,10\r\n 0 \r\n80,80\r\n");
+  // No temporary file is left behind.
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(d.path)) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 2);
+}
+
+// --- the screen version -----------------------------------------------------------
+
+struct RebuildScreen : ::testing::Test {
+  TempDir d;
+  HeadlessConsole console;
+  Tui tui;
+  int interstate = 0, other = 0;
+  void SetUp() override {
+    tui.console = &console;
+    ConfigFile c;
+    c.dataFileName = "MAPS";
+    c.interstateMph = 60;
+    c.otherMph = 50;
+    d.write(kConfigFile, configFileBytes(c));
+    d.write("MAPS.DAT", fixtures::generateNetwork({.cities = 12, .seed = 4}).dat);
+  }
+};
+
+TEST_F(RebuildScreen, DrawsItsScreenAndWaitsForAKey) {
+  pressKey(console, "Space");
+  int quiet = 0;
+  rebuildDrivingTimes(tui, d.path, "MAPS", interstate, other, quiet);
+  EXPECT_EQ(interstate, 60);
+  EXPECT_EQ(other, 50);
+  EXPECT_TRUE(console.script.empty());  // the key was taken
+  const Screen& s = tui.screen;
+  EXPECT_EQ(rowTextTrimmed(s, 1), "Set Defaults");
+  EXPECT_EQ(rowTextTrimmed(s, 2), std::string(12, '\xCD'));
+  EXPECT_EQ(rowTextTrimmed(s, 4),
+            "Stand by while I re-calculate driving times with your new speeds...");
+  EXPECT_EQ(rowTextTrimmed(s, 6),
+            "Remember that in order to use these new mileages, you must re-load Talvorin PC.");
+  EXPECT_EQ(rowTextTrimmed(s, 24),
+            "            << Press any key or the left mouse button to continue >>");
+  EXPECT_EQ(rowText(s, 21).substr(38, 3), "\xC9\xCD\xBB");
+  EXPECT_EQ(rowText(s, 22).substr(38, 3), "\xBA\x1A\xBA");  // 10th city: character 26
+  EXPECT_EQ(rowText(s, 23).substr(38, 3), "\xC8\xCD\xBC");
+  EXPECT_EQ(d.read("MAPS.TIM"), fixtures::generateNetwork(
+                                    {.cities = 12, .seed = 4, .interstateMph = 60, .otherMph = 50})
+                                    .tim);
+}
+
+TEST_F(RebuildScreen, LeftButtonContinuesAfterItIsReleased) {
+  clickAt(console, 10, 10);
+  int quiet = 0;
+  rebuildDrivingTimes(tui, d.path, "MAPS", interstate, other, quiet);
+  EXPECT_TRUE(console.script.empty());
+  EXPECT_FALSE(tui.mouse.left);
+}
+
+TEST_F(RebuildScreen, QuietModeDrawsOnlyTheSpinnerAndClearsTheFlag) {
+  locate(tui.screen, 1, 1);
+  printText(tui.screen, "CITY-SORTER");
+  int quiet = 1;
+  rebuildDrivingTimes(tui, d.path, "MAPS", interstate, other, quiet);  // no key scripted
+  EXPECT_EQ(quiet, 0);
+  EXPECT_EQ(rowTextTrimmed(tui.screen, 1), "CITY-SORTER");
+  EXPECT_EQ(cellAt(tui.screen, 22, 40).ch, 26);
+  EXPECT_TRUE(std::filesystem::exists(d.path / "MAPS.TIM"));
+}
+
+TEST_F(RebuildScreen, FailureKeepsTheOldFileAndClearsTheFlag) {
+  d.write("MAPS.TIM", "old\r\n");
+  d.write("MAPS.DAT", " 5 , 1 \r\n");
+  int quiet = 1;
+  EXPECT_THROW(rebuildDrivingTimes(tui, d.path, "MAPS", interstate, other, quiet),
+               std::runtime_error);
+  EXPECT_EQ(quiet, 0);
+  EXPECT_EQ(d.read("MAPS.TIM"), "old\r\n");
+  // A configuration with a speed of 0 is refused before anything is written.
+  ConfigFile c;
+  c.interstateMph = 0;
+  d.write(kConfigFile, configFileBytes(c));
+  d.write("MAPS.DAT", kDat);
+  quiet = 1;
+  EXPECT_THROW(rebuildDrivingTimes(tui, d.path, "MAPS", interstate, other, quiet),
+               std::runtime_error);
+  EXPECT_EQ(d.read("MAPS.TIM"), "old\r\n");
+}
+
+}  // namespace
+}  // namespace tv
