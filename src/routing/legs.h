@@ -14,7 +14,7 @@ struct LegCursor {
   int16_t city = 0;  // city at which the next leg begins
   int16_t next = 0;  // city at which it ends
   int16_t legCount = 0;
-  int16_t totalMiles = 0;
+  int32_t totalMiles = 0;  // wider than a leg: a long Time-mode route may pass 32767
   float totalHours = 0;
   int16_t totalMinutes = 0;
   std::string routePrefix;  // survives from walk to walk
@@ -30,10 +30,10 @@ struct LegEntry {
   std::string routePrefix;
   int16_t routeNumber = 0;
   int16_t legMiles = 0;
-  int16_t totalMiles = 0;
+  int32_t totalMiles = 0;
   int16_t legHours = 0;
   int16_t legMinutes = 0;
-  int16_t totalHours = 0;
+  int32_t totalHours = 0;
   int16_t totalMinutes = 0;
 };
 
@@ -47,6 +47,11 @@ struct LegList {
 using Money = int64_t;
 Money moneyFromReal(double v);
 Money moneyMultiply(Money a, Money b);
+// Total miles x mileage rate as a single-precision product, in money.
+Money routeCostOf(int32_t totalMiles, float mileageRate);
+
+// Clears the leg count and the running totals before a walk (routePrefix is kept).
+void startWalk(LegCursor& cursor);
 
 // One leg from cursor.city to cursor.next, with the speeds in miles per hour (> 0).
 void nextLeg(const RoadNetwork& net, LegCursor& cursor, int interstateMph, int otherMph);

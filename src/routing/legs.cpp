@@ -1,0 +1,144 @@
+// Route legs: the connection used, its designation, the speed that applies, the leg
+// time in single precision, and the running totals.
+#include "routing/legs.h"
+
+#include <cmath>
+
+#include "textio/textio.h"
+
+namespace tv {
+
+Money moneyFromReal(double v) {
+  return roundHalfEven(v * 10000.0);
+}
+
+// The product of two scaled values can pass 64 bits before it is scaled back.
+__extension__ using WideMoney = __int128;
+
+Money moneyMultiply(Money a, Money b) {
+  const WideMoney product = static_cast<WideMoney>(a) * b;
+  WideMoney q = product / 10000;
+  const WideMoney rem = product % 10000;
+  const WideMoney twice = (rem < 0 ? -rem : rem) * 2;
+  if (twice > 10000 || (twice == 10000 && (q % 2 != 0))) q += product < 0 ? -1 : 1;
+  return static_cast<Money>(q);
+}
+
+Money routeCostOf(int32_t totalMiles, float mileageRate) {
+  const float cost = static_cast<float>(totalMiles) * mileageRate;
+  return moneyFromReal(cost);
+}
+
+namespace {
+
+struct Designation {
+  const char* prefix;
+  int offset;
+  bool otherSpeed;  // the class always uses the lower speed
+};
+
+// By route code; codes of no class (1000, 2000, 3000, 4000 and above) get an empty
+// prefix and the code itself as the number, at the speed of the "I-" class.
+Designation designationOf(int code) {
+  if (code == 0) return {"TURNPIKE", 0, true};
+  if (code >= 1 && code <= 999) return {"I-", 0, false};
+  if (code < 0) return {"US-", 0, true};
+  if (code >= 1001 && code <= 1999) return {"SR-", 1000, true};
+  if (code >= 2001 && code <= 2999) return {"TP-", 2000, false};
+  if (code >= 3001 && code <= 3999) return {"RR-", 3000, true};
+  return {"", 0, false};
+}
+
+}  // namespace
+
+void nextLeg(const RoadNetwork& net, LegCursor& cursor, int interstateMph, int otherMph) {
+  int code = 0;
+  int miles = 0;
+  ++cursor.legCount;
+  const int city = cursor.city;
+  if (city >= 1 && city <= net.n) {
+    for (int k = 1; k <= net.count[city]; ++k) {
+      const Connection& c = net.conn(city, k);
+      if (c.neighbour == cursor.next) {  // the last matching connection wins
+        code = c.routeCode;
+        miles = c.miles;
+      }
+    }
+  }
+  cursor.totalMiles += miles;
+
+  const bool reduced = city >= 1 && city <= net.n && isReducedSpeedState(net.state[city]);
+  const Designation d = designationOf(code);
+  int speed = (code > 0 && !reduced && !d.otherSpeed) ? interstateMph : otherMph;
+  // Speeds come from a configuration that refuses 0 and below; should one arrive
+  // anyway it is taken as 1 mph rather than dividing by zero.
+  if (speed < 1) speed = 1;
+  cursor.routePrefix = d.prefix;
+  cursor.routeNumber = static_cast<int16_t>(code - d.offset);
+  cursor.legMiles = static_cast<int16_t>(miles);
+
+  // The hours in single precision; the minutes from that value, exactly.
+  const float q = static_cast<float>(miles) / static_cast<float>(speed);
+  float hours = std::floor(q);
+  int minutes = static_cast<int>(roundHalfEven((static_cast<double>(q) - hours) * 60.0));
+  if (minutes == 60) {
+    hours += 1;
+    minutes = 0;
+  }
+  cursor.legHours = hours;
+  cursor.legMinutes = static_cast<int16_t>(minutes);
+
+  long long total = static_cast<long long>(cursor.totalHours) * 60 + cursor.totalMinutes +
+                    static_cast<long long>(hours) * 60 + minutes;
+  long long totalHours = total / 60, totalMinutes = total % 60;
+  if (totalMinutes < 0) {  // only with negative miles in the data
+    totalMinutes += 60;
+    totalHours -= 1;
+  }
+  cursor.totalHours = static_cast<float>(totalHours);
+  cursor.totalMinutes = static_cast<int16_t>(totalMinutes);
+}
+
+void startWalk(LegCursor& cursor) {
+  cursor.legCount = 0;
+  cursor.totalMiles = 0;
+  cursor.totalHours = 0;
+  cursor.totalMinutes = 0;
+}
+
+Money buildLegList(const RoadNetwork& net, const RouteState& route, LegCursor& cursor,
+                   LegList& list, int interstateMph, int otherMph, float mileageRate) {
+  startWalk(cursor);
+  list.entries.clear();
+  list.count = 0;
+  const std::vector<int16_t> cities = routeCities(route);
+  if (cities.size() < 2) return 0;
+
+  list.entries.resize(cities.size() + 1);  // entries[0] is never used
+  for (size_t i = 1; i < cities.size(); ++i) {
+    cursor.city = cities[i - 1];
+    cursor.next = cities[i];
+    nextLeg(net, cursor, interstateMph, otherMph);
+    LegEntry& e = list.entries[i];
+    e.cityName = net.name[cursor.city];
+    e.stateCode = net.state[cursor.city];
+    e.routePrefix = cursor.routePrefix;
+    e.routeNumber = cursor.routeNumber;
+    e.legMiles = cursor.legMiles;
+    e.totalMiles = cursor.totalMiles;
+    e.legHours = static_cast<int16_t>(cursor.legHours);
+    e.legMinutes = cursor.legMinutes;
+    e.totalHours = static_cast<int32_t>(cursor.totalHours);
+    e.totalMinutes = cursor.totalMinutes;
+  }
+  LegEntry& last = list.entries[cities.size()];
+  last.cityName = net.name[cities.back()];
+  last.stateCode = net.state[cities.back()];
+  last.totalMiles = cursor.totalMiles;
+  last.totalHours = static_cast<int32_t>(cursor.totalHours);
+  last.totalMinutes = cursor.totalMinutes;
+  list.count = static_cast<int>(cities.size());
+  return routeCostOf(cursor.totalMiles, mileageRate);
+}
+
+}  // namespace tv
