@@ -250,7 +250,8 @@ char chooseDisplayOrder(App& app, char presetLetter) {
   if (letter != 'C' && letter != 'S') {
     const bool mono = isMonochrome(app);
     const int textFg = 15, textBg = mono ? 0 : 1, keyFg = mono ? 10 : 12;
-    locate(s, 22, app.settings.hercules ? 24 : 4);
+    const int left = app.settings.hercules ? 24 : 4;
+    locate(s, 22, left);
     auto piece = [&](const char* text, int fg) {
       setScreenColors(app, fg, textBg);
       printText(s, text);
@@ -269,11 +270,14 @@ char chooseDisplayOrder(App& app, char presetLetter) {
       if (m.left) {
         MouseState up = waitLeftRelease(t);
         if (up.row == 22) {
-          // The mouse reports columns on the 80-column scale in either layout.
-          const bool wide = s.width == 80;
+          // Mouse columns are on the 80-column scale; on the 40-column screen each word
+          // covers both halves of its cells.
           const int c = up.col;
-          if (wide ? (c >= 40 && c <= 43) : (c >= 38 && c <= 45)) letter = 'C';
-          if (wide ? (c >= 51 && c <= 55) : (c >= 61 && c <= 69)) letter = 'S';
+          const int city = left + 16, state = left + 27;
+          const bool overCity = s.width == 40 ? c >= 38 && c <= 45 : c >= city && c <= city + 3;
+          const bool overState = s.width == 40 ? c >= 61 && c <= 69 : c >= state && c <= state + 4;
+          if (overCity) letter = 'C';
+          if (overState) letter = 'S';
           if (letter) mouseHide(t);
         }
         continue;

@@ -1,0 +1,122 @@
+// Small fixtures for the city index and selection tests: a scratch directory with a
+// network file and configuration, and an App on the headless console with a few cities.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app.h"
+#include "startup/config.h"
+#include "ui/console.h"
+
+namespace tv::testing {
+
+struct CityDir {
+  std::filesystem::path path;
+  CityDir() {
+    std::string templ = (std::filesystem::temp_directory_path() / "tv-cities-XXXXXX").string();
+    path = ::mkdtemp(templ.data());
+    write(kConfigFile, configFileBytes(ConfigFile{}));
+  }
+  ~CityDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  CityDir(const CityDir&) = delete;
+  CityDir& operator=(const CityDir&) = delete;
+
+  void write(const std::string& name, std::string_view bytes) const {
+    std::ofstream(path / name, std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream f(path / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path / name); }
+};
+
+inline std::string crlf(std::initializer_list<std::string_view> lines) {
+  std::string out;
+  for (auto l : lines) {
+    out += l;
+    out += "\r\n";
+  }
+  return out;
+}
+
+// One city of a fixture network: name, state and whether it still has a road.
+struct FixtureCity {
+  std::string name;
+  std::string state;
+  bool deleted = false;
+};
+
+// A network file in the hand-edited layout: each live city has one connection to its
+// neighbour (the next city, or the previous one for the last); names holding a comma are
+// quoted.
+inline std::string networkFile(const std::vector<FixtureCity>& cities) {
+  const int n = static_cast<int>(cities.size());
+  std::string out = " " + std::to_string(n) + " , 1 \r\n";
+  for (int i = 1; i <= n; ++i) {
+    const FixtureCity& c = cities[i - 1];
+    auto item = [](const std::string& s) {
+      return s.find(',') == std::string::npos ? s : "\"" + s + "\"";
+    };
+    out += " " + std::to_string(i) + " ," + item(c.name) + "," + item(c.state) + "," +
+           (c.deleted ? " 0 " : " 1 ") + "\r\n";
+    if (!c.deleted) {
+      int other = i < n ? i + 1 : (i > 1 ? i - 1 : 1);
+      out += " " + std::to_string(other) + " , 95 , 60 \r\n";
+    }
+  }
+  return out;
+}
+
+// An App on a headless console with identity colours and the given cities, listed in
+// city-number order.
+struct CityApp {
+  HeadlessConsole console;
+  App app;
+
+  explicit CityApp(const std::vector<FixtureCity>& cities, char order = 'C') {
+    app.tui.console = &console;
+    for (int i = 0; i < 16; ++i) app.settings.colorMap[i] = i;
+    RoadNetwork& net = app.network;
+    const int n = static_cast<int>(cities.size());
+    net.n = n;
+    net.name.assign(n + 1, {});
+    net.state.assign(n + 1, {});
+    net.count.assign(n + 1, 0);
+    net.first.assign(n + 2, 0);
+    DisplayList& d = app.displayList;
+    d.displayOrder = order;
+    d.cityNumber.assign(n + 1, 0);
+    d.displayName.assign(n + 1, {});
+    d.displayState.assign(n + 1, {});
+    for (int i = 1; i <= n; ++i) {
+      net.name[i] = cities[i - 1].name;
+      net.state[i] = cities[i - 1].state;
+      if (cities[i - 1].deleted) continue;
+      ++d.displayCount;
+      d.cityNumber[d.displayCount] = static_cast<int16_t>(i);
+      d.displayName[d.displayCount] = cities[i - 1].name;
+      d.displayState[d.displayCount] = cities[i - 1].state;
+    }
+  }
+};
+
+// "City 01" .. in state "ST".
+inline std::vector<FixtureCity> numberedCities(int n) {
+  std::vector<FixtureCity> out;
+  for (int i = 1; i <= n; ++i)
+    out.push_back({std::string("City ") + (i < 10 ? "0" : "") + std::to_string(i), "ST"});
+  return out;
+}
+
+}  // namespace tv::testing
