@@ -80,7 +80,9 @@ TEST_F(WindowTest, OpensOnlyWithTheInteriorInsideTheLimits) {
     const Snapshot before = snap();
     EXPECT_EQ(windowOpen(t, spec(c.handle, c.top, c.left, c.bottom, c.right)), c.opens)
         << c.top << "," << c.left << "," << c.bottom << "," << c.right;
-    if (!c.opens) EXPECT_TRUE(snap() == before);
+    if (!c.opens) {
+      EXPECT_TRUE(snap() == before);
+    }
     windowClose(t, 0);
   }
 }
