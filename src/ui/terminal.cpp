@@ -1,12 +1,659 @@
-// The ncurses terminal end.
+// The ncurses terminal end: draws the screen model with code page 437 glyphs and PC
+// colours, decodes keys and mouse reports into the system's codes, waits in poll(2)
+// so that an idle program uses no CPU, and gives the terminal back on every way out.
+#define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "ui/console.h"
+#include "ui/terminal_codec.h"
 
 namespace tv {
 
+// --- pure conversions -------------------------------------------------------
+
+namespace term {
+
+namespace {
+
+// Glyphs of the bytes 0..31, 127 and 128..255; the printable ASCII bytes are themselves.
+constexpr char32_t kLow[32] = {0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+                               0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+                               0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+                               0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+constexpr char32_t kHigh[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+// PC colours in order of lightness, darkest first, for drawing without colour.
+constexpr int kLightness[16] = {0, 1, 4, 6, 2, 3, 5, 8, 7, 9, 12, 14, 10, 11, 13, 15};
+
+std::string ext(int scan) {
+  return std::string(1, '\0') + char(scan);
+}
+
+}  // namespace
+
+char32_t cp437ToUnicode(uint8_t b) {
+  if (b < 32) return kLow[b];
+  if (b == 127) return 0x2302;
+  if (b >= 128) return kHigh[b - 128];
+  return b;
+}
+
+int unicodeToCp437(char32_t u) {
+  if (u >= 32 && u < 127) return int(u);
+  for (int b = 0; b < 256; ++b)
+    if (cp437ToUnicode(uint8_t(b)) == u && u != 0x20) return b;
+  return -1;
+}
+
+char asciiFallback(uint8_t b) {
+  if (b >= 32 && b < 127) return char(b);
+  const char32_t u = cp437ToUnicode(b);
+  if (u == 0x2500) return '-';
+  if (u == 0x2550) return '=';
+  if (u == 0x2502 || u == 0x2551) return '|';
+  if (u >= 0x2500 && u < 0x2580) return '+';
+  if (u >= 0x2580 && u < 0x25A1) return '#';
+  if (u == 0x20 || u == 0xA0) return ' ';
+  return '?';
+}
+
+int cursesColor(int pc) {
+  pc &= 15;
+  return (pc & 10) | ((pc & 1) << 2) | ((pc & 4) >> 2);
+}
+
+CellLook cellLook(int pcFg, int pcBg, int colors, bool mono) {
+  pcFg &= 15;
+  pcBg &= 15;
+  CellLook look;
+  if (mono) {
+    look.reverse = kLightness[pcBg] > kLightness[pcFg];
+    look.bold = !look.reverse && pcFg >= 8;
+    look.hidden = pcFg == pcBg;
+    return look;
+  }
+  look.fg = cursesColor(pcFg);
+  look.bg = cursesColor(pcBg);
+  if (colors < 16) {
+    look.bold = pcFg >= 8;
+    look.fg &= 7;
+    look.bg &= 7;
+  }
+  return look;
+}
+
+std::string decodeKey(bool functionKey, uint32_t code) {
+  if (functionKey) {
+    if (code >= uint32_t(KEY_F(1)) && code <= uint32_t(KEY_F(10))) return ext(59 + code - KEY_F(1));
+    if (code == uint32_t(KEY_F(11))) return ext(133);
+    if (code == uint32_t(KEY_F(12))) return ext(134);
+    // Shifted F1..F10 arrive as F13..F22.
+    if (code >= uint32_t(KEY_F(13)) && code <= uint32_t(KEY_F(22)))
+      return ext(84 + code - KEY_F(13));
+    switch (code) {
+      case KEY_UP:
+        return ext(72);
+      case KEY_DOWN:
+        return ext(80);
+      case KEY_LEFT:
+        return ext(75);
+      case KEY_RIGHT:
+        return ext(77);
+      case KEY_HOME:
+      case KEY_A1:
+        return ext(71);
+      case KEY_END:
+      case KEY_C1:
+        return ext(79);
+      case KEY_PPAGE:
+      case KEY_A3:
+        return ext(73);
+      case KEY_NPAGE:
+      case KEY_C3:
+        return ext(81);
+      case KEY_IC:
+        return ext(82);
+      case KEY_DC:
+        return ext(83);
+      case KEY_BTAB:
+        return ext(15);
+      case KEY_ENTER:
+        return "\r";
+      case KEY_BACKSPACE:
+        return "\b";
+      default:
+        return "";
+    }
+  }
+  if (code == '\r' || code == '\n') return "\r";
+  if (code == 127 || code == 8) return "\b";
+  if (code == 0) return "";  // would read as the start of an extended key
+  if (code < 128) return std::string(1, char(code));
+  const int b = unicodeToCp437(char32_t(code));
+  if (b >= 128) return std::string(1, char(b));
+  return "";
+}
+
+std::string altKey(uint32_t code) {
+  static const unsigned char scan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                         49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  if (code >= 'a' && code <= 'z') return ext(scan[code - 'a']);
+  if (code >= 'A' && code <= 'Z') return ext(scan[code - 'A']);
+  return "";
+}
+
+std::vector<MouseEvent> decodeMouse(uint32_t bstate, int y, int x, bool& left, bool& right) {
+  const bool on = y >= 0 && y < kRows && x >= 0 && x < kCols;
+  const int row = on ? y + 1 : 0;
+  const int col = on ? x + 1 : 0;
+  std::vector<MouseEvent> out;
+  auto emit = [&] { out.push_back(MouseEvent{row, col, left, right}); };
+  auto button = [&](bool& down, uint32_t pressed, uint32_t released, uint32_t clicked) {
+    if (bstate & pressed) {
+      down = true;
+      emit();
+    }
+    if (bstate & released) {
+      down = false;
+      emit();
+    }
+    if (bstate & clicked) {  // a press and release reported as one
+      down = true;
+      emit();
+      down = false;
+      emit();
+    }
+  };
+  button(left, BUTTON1_PRESSED, BUTTON1_RELEASED,
+         BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED);
+  button(right, BUTTON3_PRESSED, BUTTON3_RELEASED,
+         BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED | BUTTON3_TRIPLE_CLICKED);
+  return out;
+}
+
+std::string tooSmallNotice(int lines, int cols) {
+  return "Talvorin needs an 80x25 terminal; this one is " + std::to_string(cols) + "x" +
+         std::to_string(lines) + ".";
+}
+
+}  // namespace term
+
+// --- the curses session -------------------------------------------------------
+
+namespace {
+
+// What the exit paths need, set up before the terminal is taken over. Signal handlers
+// may only read it and call async-signal-safe functions.
+struct Restore {
+  char reset[512] = {};
+  size_t resetLen = 0;
+  termios original{};
+  bool haveOriginal = false;
+  volatile sig_atomic_t active = 0;  // the terminal is in program mode
+  int wakeRead = -1;
+  int wakeWrite = -1;
+};
+Restore gRestore;
+
+constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction gPrevious[NSIG];
+
+void writeReset() {
+  if (!gRestore.active) return;
+  gRestore.active = 0;
+  for (size_t off = 0; off < gRestore.resetLen;) {
+    ssize_t n = ::write(STDOUT_FILENO, gRestore.reset + off, gRestore.resetLen - off);
+    if (n > 0)
+      off += size_t(n);
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      break;
+  }
+  if (gRestore.haveOriginal) ::tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.original);
+}
+
+extern "C" void onExitSignal(int sig) {
+  writeReset();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(sig, &dfl, nullptr);
+  ::raise(sig);
+}
+
+// Restores the terminal, then lets whatever handled the signal before (the default
+// action, or a sanitizer's report) take it.
+extern "C" void onFatalSignal(int sig) {
+  writeReset();
+  ::sigaction(sig, &gPrevious[sig], nullptr);
+  ::raise(sig);
+}
+
+extern "C" void onWinch(int) {
+  const int saved = errno;
+  const char b = 1;
+  if (gRestore.wakeWrite >= 0) (void)!::write(gRestore.wakeWrite, &b, 1);
+  errno = saved;
+}
+
+void install(int sig, void (*handler)(int)) {
+  struct sigaction now {};
+  ::sigaction(sig, nullptr, &now);
+  gPrevious[sig] = now;
+  if (now.sa_handler == SIG_IGN) return;  // keep what the parent chose (nohup)
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = sig == SIGWINCH ? SA_RESTART : 0;
+  ::sigaction(sig, &sa, nullptr);
+}
+
+void uninstall(int sig) {
+  ::sigaction(sig, &gPrevious[sig], nullptr);
+}
+
+void appendCap(const char* name) {
+  const char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
+  const size_t n = std::strlen(s);
+  if (gRestore.resetLen + n >= sizeof gRestore.reset) return;
+  std::memcpy(gRestore.reset + gRestore.resetLen, s, n);
+  gRestore.resetLen += n;
+}
+
+void appendText(const char* s) {
+  const size_t n = std::strlen(s);
+  if (gRestore.resetLen + n >= sizeof gRestore.reset) return;
+  std::memcpy(gRestore.reset + gRestore.resetLen, s, n);
+  gRestore.resetLen += n;
+}
+
+struct TerminalConsole;
+TerminalConsole* gLive = nullptr;
+
+void atExitRestore();
+
+struct TerminalConsole : Console {
+  SCREEN* scr = nullptr;
+  bool ended = false;
+  bool mono = false;
+  bool utf8 = true;
+  int colors = 8;
+  std::array<short, 256> pairOf{};  // (fg * 16 + bg) -> colour pair, 0 = not made yet
+  int nextPair = 1;
+
+  Screen model;  // the last screen presented, redrawn after a resize
+  bool haveModel = false;
+  std::array<std::array<Cell, kCols>, kRows> shadow{};
+  bool full = true;  // redraw every cell on the next present
+  bool tooSmall = false;
+  uint64_t shownVersion = 0;
+  bool cursorShown = false;
+  int cursorY = -1, cursorX = -1;
+  bool mouseLeft = false, mouseRight = false;
+
+  TerminalConsole() {
+    if (gLive) throw std::runtime_error("The terminal is already in use.");
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+      throw std::runtime_error("Talvorin needs a terminal.");
+    // Only the character type follows the user's locale: numbers and sorting stay
+    // byte-exact whatever the environment says.
+    ::setlocale(LC_CTYPE, "");
+    utf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+    gRestore.haveOriginal = ::tcgetattr(STDIN_FILENO, &gRestore.original) == 0;
+
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+      throw std::runtime_error(std::string("Cannot set up the terminal: ") + std::strerror(errno));
+    gRestore.wakeRead = fds[0];
+    gRestore.wakeWrite = fds[1];
+    // Installed before curses starts, so that curses leaves these signals to us.
+    for (int sig : kExitSignals) install(sig, onExitSignal);
+    for (int sig : kFatalSignals) install(sig, onFatalSignal);
+    install(SIGWINCH, onWinch);
+
+    scr = ::newterm(nullptr, stdout, stdin);
+    if (scr == nullptr) {
+      releaseProcessState();
+      throw std::runtime_error("Cannot use this terminal (is TERM set?).");
+    }
+    ::set_term(scr);
+    gLive = this;
+    static bool atExitRegistered = false;
+    if (!atExitRegistered) {
+      std::atexit(atExitRestore);
+      atExitRegistered = true;
+    }
+
+    gRestore.resetLen = 0;
+    appendCap("sgr0");
+    appendCap("cnorm");
+    appendCap("rmkx");
+    appendText("\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l");
+    appendCap("rmcup");
+    gRestore.active = 1;
+
+    if (std::getenv("ESCDELAY") == nullptr) ::set_escdelay(25);
+    ::cbreak();
+    ::noecho();
+    ::nonl();
+    ::keypad(stdscr, TRUE);
+    ::intrflush(stdscr, FALSE);
+    ::wtimeout(stdscr, 0);
+    ::curs_set(0);
+    ::mouseinterval(0);
+    ::mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED, nullptr);
+
+    const char* noColor = std::getenv("NO_COLOR");
+    mono = !::has_colors() || (noColor != nullptr && noColor[0] != '\0');
+    if (!mono) {
+      ::start_color();
+      colors = COLORS;
+      if (COLOR_PAIRS < 2) mono = true;
+    }
+    ::werase(stdscr);
+    checkSize();
+    ::wnoutrefresh(stdscr);
+    ::doupdate();
+  }
+
+  ~TerminalConsole() override {
+    shutdown();
+    if (scr) ::delscreen(scr);
+    scr = nullptr;
+    releaseProcessState();
+    gLive = nullptr;
+  }
+
+  void releaseProcessState() {
+    for (int sig : kExitSignals) uninstall(sig);
+    for (int sig : kFatalSignals) uninstall(sig);
+    uninstall(SIGWINCH);
+    if (gRestore.wakeRead >= 0) ::close(gRestore.wakeRead);
+    if (gRestore.wakeWrite >= 0) ::close(gRestore.wakeWrite);
+    gRestore.wakeRead = gRestore.wakeWrite = -1;
+  }
+
+  void shutdown() override {
+    if (ended || !scr) return;
+    ended = true;
+    ::curs_set(1);
+    ::endwin();
+    gRestore.active = 0;
+  }
+
+  // Takes the terminal back after shutdown (for instance when starting another program
+  // failed and the program goes on).
+  void resume() {
+    if (!ended) return;
+    ended = false;
+    gRestore.active = 1;
+    ::clearok(curscr, TRUE);
+    full = true;
+    cursorShown = false;
+    cursorY = cursorX = -1;
+    ::curs_set(0);
+  }
+
+  bool supports40Columns() const override { return true; }
+  Clock::time_point now() const override { return Clock::now(); }
+  void beep() override { ::beep(); }
+
+  short pairFor(int fg, int bg) {
+    short& p = pairOf[size_t(fg * 16 + bg)];
+    if (p == 0 && nextPair < COLOR_PAIRS && nextPair < 32767) {
+      if (::init_pair(short(nextPair), short(fg), short(bg)) == OK) p = short(nextPair++);
+    }
+    return p;
+  }
+
+  void drawCell(int r, int c, const Cell& cell, int width) {
+    const term::CellLook look = term::cellLook(cell.fg, cell.bg, colors, mono);
+    attr_t attrs = A_NORMAL;
+    if (look.bold) attrs |= A_BOLD;
+    if (look.reverse) attrs |= A_REVERSE;
+    const short pair = mono ? 0 : pairFor(look.fg, look.bg);
+    wchar_t glyph[2] = {L' ', 0};
+    if (!look.hidden)
+      glyph[0] =
+          utf8 ? wchar_t(term::cp437ToUnicode(cell.ch)) : wchar_t(term::asciiFallback(cell.ch));
+    cchar_t cc;
+    ::setcchar(&cc, glyph, attrs, pair, nullptr);
+    const int x = width == 40 ? 2 * c : c;
+    ::mvwadd_wch(stdscr, r, x, &cc);
+    if (width == 40) {
+      wchar_t blank[2] = {L' ', 0};
+      ::setcchar(&cc, blank, attrs, pair, nullptr);
+      ::mvwadd_wch(stdscr, r, x + 1, &cc);
+    }
+  }
+
+  // Updates tooSmall from the terminal's size; while it is too small only the notice
+  // shows, cut to the terminal's width.
+  void checkSize() {
+    const bool was = tooSmall;
+    tooSmall = LINES < kRows || COLS < kCols;
+    if (tooSmall) {
+      ::werase(stdscr);
+      if (LINES > 0 && COLS > 0) {
+        const std::string notice = term::tooSmallNotice(LINES, COLS);
+        ::mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS);
+      }
+      ::curs_set(0);
+      cursorShown = false;
+      full = true;
+    } else if (was) {
+      ::werase(stdscr);
+      full = true;
+    }
+  }
+
+  void handleResize() {
+    winsize ws{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+      ::resizeterm(ws.ws_row, ws.ws_col);
+    ::werase(stdscr);
+    full = true;
+    checkSize();
+    if (!tooSmall && haveModel) draw(model);
+    ::wnoutrefresh(stdscr);
+    ::doupdate();
+  }
+
+  void draw(const Screen& s) {
+    const int width = s.width == 40 ? 40 : 80;
+    bool changed = false;
+    if (full || s.version != shownVersion) {
+      for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < width; ++c) {
+          const Cell& cell = s.cells[size_t(r)][size_t(c)];
+          if (!full && shadow[size_t(r)][size_t(c)] == cell) continue;
+          shadow[size_t(r)][size_t(c)] = cell;
+          drawCell(r, c, cell, width);
+          changed = true;
+        }
+      shownVersion = s.version;
+      full = false;
+    }
+    const int y = std::clamp(s.row, 1, kRows) - 1;
+    const int x = (std::clamp(s.col, 1, width) - 1) * (width == 40 ? 2 : 1);
+    if (s.cursorVisible != cursorShown || (s.cursorVisible && (y != cursorY || x != cursorX))) {
+      ::curs_set(s.cursorVisible ? 1 : 0);
+      cursorShown = s.cursorVisible;
+      cursorY = y;
+      cursorX = x;
+      changed = true;
+    }
+    if (!changed) return;
+    if (cursorShown) ::wmove(stdscr, cursorY, cursorX);
+    ::wnoutrefresh(stdscr);
+    ::doupdate();
+  }
+
+  void present(const Screen& s) override {
+    if (!scr) return;
+    resume();
+    const bool widthChanged = haveModel && model.width != s.width;
+    if (!haveModel || s.version != model.version || widthChanged ||
+        s.cursorVisible != model.cursorVisible || s.row != model.row || s.col != model.col)
+      model = s;
+    haveModel = true;
+    if (widthChanged) full = true;
+    if (tooSmall) return;
+    draw(model);
+  }
+
+  void push(InputQueues& q, std::string key, bool& got) {
+    if (key.empty()) return;
+    q.keys.push_back(std::move(key));
+    got = true;
+  }
+
+  // Moves everything curses has ready into the queues without waiting (beyond the short
+  // escape delay that tells Alt+letter from a lone Esc).
+  // readAny tells whether curses had anything at all, queued or not.
+  bool drain(InputQueues& q, bool* readAny = nullptr) {
+    bool got = false;
+    if (readAny) *readAny = false;
+    ::wtimeout(stdscr, 0);
+    bool havePending = false;
+    int pendingRc = ERR;
+    wint_t pending = 0;
+    for (;;) {
+      wint_t ch = 0;
+      int rc;
+      if (havePending) {
+        rc = pendingRc;
+        ch = pending;
+        havePending = false;
+      } else {
+        rc = ::wget_wch(stdscr, &ch);
+      }
+      if (rc == ERR) break;
+      if (readAny) *readAny = true;
+      const bool fk = rc == KEY_CODE_YES;
+      if (fk && ch == KEY_RESIZE) {
+        handleResize();
+        continue;
+      }
+      if (fk && ch == KEY_MOUSE) {
+        MEVENT ev{};
+        if (::getmouse(&ev) == OK) {
+          for (const MouseEvent& e :
+               term::decodeMouse(uint32_t(ev.bstate), ev.y, ev.x, mouseLeft, mouseRight)) {
+            q.mouse.push_back(e);
+            got = true;
+          }
+        }
+        continue;
+      }
+      if (!fk && ch == 27) {
+        ::wtimeout(stdscr, ::get_escdelay());
+        wint_t next = 0;
+        const int rc2 = ::wget_wch(stdscr, &next);
+        ::wtimeout(stdscr, 0);
+        if (rc2 == OK) {
+          std::string alt = term::altKey(uint32_t(next));
+          if (!alt.empty()) {
+            push(q, std::move(alt), got);
+            continue;
+          }
+        }
+        push(q, "\x1b", got);
+        if (rc2 != ERR) {
+          havePending = true;
+          pendingRc = rc2;
+          pending = next;
+        }
+        continue;
+      }
+      push(q, term::decodeKey(fk, uint32_t(ch)), got);
+    }
+    return got;
+  }
+
+  void pollInput(InputQueues& q, std::optional<Clock::duration> timeout) override {
+    if (!scr) return;
+    if (ended) {
+      resume();
+      if (haveModel && !tooSmall) draw(model);
+    }
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+      if (drain(q)) return;
+      int ms = -1;
+      if (timeout) {
+        const auto left = *timeout - (Clock::now() - start);
+        if (left <= Clock::duration::zero()) return;
+        ms = int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+      }
+      pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {gRestore.wakeRead, POLLIN, 0}};
+      const int n = ::poll(fds, 2, ms);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw std::runtime_error(std::string("Cannot read the keyboard: ") + std::strerror(errno));
+      }
+      if (n == 0) return;  // the time is up
+      if (fds[1].revents & POLLIN) {
+        char buf[64];
+        while (::read(gRestore.wakeRead, buf, sizeof buf) > 0) {
+        }
+        handleResize();
+        return;
+      }
+      if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+        throw std::runtime_error("The terminal has gone away.");
+      if (fds[0].revents & POLLIN) {
+        bool readAny = false;
+        if (drain(q, &readAny)) return;
+        if (readAny) continue;
+        // Readable but nothing came: the end of input, which would otherwise make
+        // every wait return at once.
+        int avail = 0;
+        if (::ioctl(STDIN_FILENO, FIONREAD, &avail) == 0 && avail == 0)
+          throw std::runtime_error("The terminal has gone away.");
+      }
+    }
+  }
+};
+
+void atExitRestore() {
+  if (gLive) gLive->shutdown();
+}
+
+}  // namespace
+
 std::unique_ptr<Console> makeTerminalConsole() {
-  throw std::runtime_error("The terminal end is not available yet.");
+  return std::make_unique<TerminalConsole>();
 }
 
 }  // namespace tv

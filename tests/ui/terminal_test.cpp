@@ -1,0 +1,169 @@
+// The terminal end's conversions: code page 437 glyphs, colours, key and mouse decoding.
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ui/terminal_codec.h"
+
+namespace tv::term {
+namespace {
+
+std::string ext(int scan) {
+  return std::string(1, '\0') + char(scan);
+}
+
+TEST(Cp437Test, GlyphSpotChecks) {
+  struct Case {
+    int byte;
+    char32_t glyph;
+  };
+  const Case cases[] = {
+      {0, U' '},        {1, U'\u263A'},   {3, U'\u2665'},   {16, U'\u25BA'},  {24, U'\u2191'},
+      {31, U'\u25BC'},  {32, U' '},       {65, U'A'},       {126, U'~'},      {127, U'\u2302'},
+      {128, U'\u00C7'}, {130, U'\u00E9'}, {158, U'\u20A7'}, {176, U'\u2591'}, {178, U'\u2593'},
+      {179, U'\u2502'}, {186, U'\u2551'}, {187, U'\u2557'}, {188, U'\u255D'}, {196, U'\u2500'},
+      {200, U'\u255A'}, {201, U'\u2554'}, {205, U'\u2550'}, {218, U'\u250C'}, {219, U'\u2588'},
+      {224, U'\u03B1'}, {225, U'\u00DF'}, {227, U'\u03C0'}, {248, U'\u00B0'}, {254, U'\u25A0'},
+      {255, U'\u00A0'},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cp437ToUnicode(uint8_t(c.byte)), c.glyph) << c.byte;
+}
+
+TEST(Cp437Test, EveryGlyphMapsBackToItsByte) {
+  for (int b = 1; b < 256; ++b) {
+    if (b == 32) continue;
+    EXPECT_EQ(unicodeToCp437(cp437ToUnicode(uint8_t(b))), b) << b;
+  }
+  EXPECT_EQ(unicodeToCp437(U'\u4E2D'), -1);
+}
+
+TEST(Cp437Test, AsciiFallbackKeepsFramesRecognisable) {
+  EXPECT_EQ(asciiFallback('A'), 'A');
+  EXPECT_EQ(asciiFallback(205), '=');
+  EXPECT_EQ(asciiFallback(196), '-');
+  EXPECT_EQ(asciiFallback(186), '|');
+  EXPECT_EQ(asciiFallback(201), '+');
+  EXPECT_EQ(asciiFallback(178), '#');
+  EXPECT_EQ(asciiFallback(130), '?');
+}
+
+TEST(ColourTest, PcColoursSwapBlueAndRed) {
+  const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(cursesColor(pc), expected[pc]) << pc;
+}
+
+TEST(ColourTest, EightColourTerminalsShowBrightForegroundsBold) {
+  CellLook l = cellLook(14, 1, 8, false);  // yellow on blue
+  EXPECT_EQ(l.fg, 3);
+  EXPECT_EQ(l.bg, 4);
+  EXPECT_TRUE(l.bold);
+  l = cellLook(14, 9, 256, false);
+  EXPECT_EQ(l.fg, 11);
+  EXPECT_EQ(l.bg, 12);
+  EXPECT_FALSE(l.bold);
+}
+
+TEST(ColourTest, WithoutColourLightBackgroundsAreReversed) {
+  struct Case {
+    int fg, bg;
+    bool reverse;
+  };
+  const Case cases[] = {
+      {15, 1, false}, {14, 1, false}, {0, 2, true}, {0, 7, true}, {1, 15, true}, {7, 0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(cellLook(c.fg, c.bg, 0, true).reverse, c.reverse) << c.fg << " on " << c.bg;
+  EXPECT_TRUE(cellLook(3, 3, 0, true).hidden);
+}
+
+TEST(KeyDecodeTest, CursesKeysBecomeTheSystemsCodes) {
+  struct Case {
+    bool function;
+    uint32_t code;
+    std::string key;
+  };
+  const Case cases[] = {
+      {true, KEY_UP, ext(72)},
+      {true, KEY_DOWN, ext(80)},
+      {true, KEY_LEFT, ext(75)},
+      {true, KEY_RIGHT, ext(77)},
+      {true, KEY_HOME, ext(71)},
+      {true, KEY_END, ext(79)},
+      {true, KEY_PPAGE, ext(73)},
+      {true, KEY_NPAGE, ext(81)},
+      {true, KEY_A1, ext(71)},
+      {true, KEY_C3, ext(81)},
+      {true, uint32_t(KEY_F(1)), ext(59)},
+      {true, uint32_t(KEY_F(10)), ext(68)},
+      {true, KEY_ENTER, "\r"},
+      {true, KEY_BACKSPACE, "\b"},
+      {true, KEY_BTAB, ext(15)},
+      {true, KEY_B2, ""},
+      {false, '\r', "\r"},
+      {false, '\n', "\r"},
+      {false, 127, "\b"},
+      {false, 8, "\b"},
+      {false, '\t', "\t"},
+      {false, 27, "\x1b"},
+      {false, 'y', "y"},
+      {false, 0, ""},
+      {false, 0x00E9, "\x82"},  // typed é is the code page 437 byte
+      {false, 0x4E2D, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(decodeKey(c.function, c.code), c.key) << c.function << " " << c.code;
+}
+
+TEST(KeyDecodeTest, EscThenALetterIsAltLetter) {
+  EXPECT_EQ(altKey('f'), ext(33));
+  EXPECT_EQ(altKey('F'), ext(33));
+  EXPECT_EQ(altKey('q'), ext(16));
+  EXPECT_EQ(altKey('m'), ext(50));
+  EXPECT_EQ(altKey('1'), "");
+  EXPECT_EQ(altKey('['), "");
+}
+
+TEST(MouseDecodeTest, PressAndReleaseKeepTheButtonState) {
+  bool left = false, right = false;
+  auto ev = decodeMouse(BUTTON1_PRESSED, 4, 9, left, right);
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(ev[0].row, 5);
+  EXPECT_EQ(ev[0].col, 10);
+  EXPECT_TRUE(ev[0].left);
+  EXPECT_TRUE(left);
+  ev = decodeMouse(BUTTON3_PRESSED, 4, 9, left, right);
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_TRUE(ev[0].left);  // the left button is still down
+  EXPECT_TRUE(ev[0].right);
+  ev = decodeMouse(BUTTON1_RELEASED | BUTTON3_RELEASED, 0, 0, left, right);
+  ASSERT_EQ(ev.size(), 2u);
+  EXPECT_FALSE(ev[1].left);
+  EXPECT_FALSE(ev[1].right);
+}
+
+TEST(MouseDecodeTest, AClickIsAPressThenARelease) {
+  bool left = false, right = false;
+  auto ev = decodeMouse(BUTTON1_CLICKED, 0, 79, left, right);
+  ASSERT_EQ(ev.size(), 2u);
+  EXPECT_TRUE(ev[0].left);
+  EXPECT_FALSE(ev[1].left);
+  EXPECT_EQ(ev[1].col, 80);
+}
+
+TEST(MouseDecodeTest, PositionsOffTheScreenReportNoCell) {
+  bool left = false, right = false;
+  auto ev = decodeMouse(BUTTON1_PRESSED, 30, 100, left, right);
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(ev[0].row, 0);
+  EXPECT_EQ(ev[0].col, 0);
+  EXPECT_TRUE(decodeMouse(BUTTON2_PRESSED, 1, 1, left, right).empty());
+}
+
+TEST(TerminalTest, TooSmallNoticeNamesBothSizes) {
+  EXPECT_EQ(tooSmallNotice(24, 80), "Talvorin needs an 80x25 terminal; this one is 80x24.");
+}
+
+}  // namespace
+}  // namespace tv::term
