@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,9 @@ inline NetworkText generateNetwork(const NetworkSpec& spec) {
     if (live[size_t(i)]) liveCities.push_back(i);
 
   std::vector<std::vector<Road>> lists(size_t(n) + 1);
+  std::set<std::pair<int, int>> roads;
   auto addRoad = [&](int a, int b) {
+    if (!roads.insert({std::min(a, b), std::max(a, b)}).second) return;
     Road r{a, b, generatedRouteCode(rng), int(1 + rng() % 300)};
     lists[size_t(a)].push_back(r);
     lists[size_t(b)].push_back(Road{b, a, r.routeCode, r.miles});
