@@ -205,7 +205,7 @@ int runProgram(int argc, char** argv) {
   try {
     console = makeTerminalConsole();
   } catch (const std::exception& e) {
-    std::cerr << "Talvorin PC needs a text terminal of at least 80x25: " << e.what() << std::endl;
+    std::cerr << "Talvorin PC cannot start: " << e.what() << std::endl;
     return 1;
   }
 
