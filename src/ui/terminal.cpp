@@ -320,6 +320,7 @@ struct TerminalConsole : Console {
   bool cursorShown = false;
   int cursorY = -1, cursorX = -1;
   bool mouseLeft = false, mouseRight = false;
+  int shownLines = -1, shownCols = -1;  // the size the screen was last laid out for
 
   TerminalConsole() {
     if (gLive) throw std::runtime_error("The terminal is already in use.");
@@ -380,6 +381,8 @@ struct TerminalConsole : Console {
       colors = COLORS;
       if (COLOR_PAIRS < 2) mono = true;
     }
+    shownLines = LINES;
+    shownCols = COLS;
     ::werase(stdscr);
     checkSize();
     ::wnoutrefresh(stdscr);
@@ -477,10 +480,20 @@ struct TerminalConsole : Console {
     }
   }
 
+  // After SIGWINCH: takes the new size from the terminal. resizeterm queues a KEY_RESIZE
+  // of its own, which relayout() then finds already handled.
   void handleResize() {
     winsize ws{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
       ::resizeterm(ws.ws_row, ws.ws_col);
+    relayout();
+  }
+
+  // Draws the notice or the whole model for the current size, once per size.
+  void relayout(bool force = true) {
+    if (!force && LINES == shownLines && COLS == shownCols) return;
+    shownLines = LINES;
+    shownCols = COLS;
     ::werase(stdscr);
     full = true;
     checkSize();
@@ -562,7 +575,7 @@ struct TerminalConsole : Console {
       if (readAny) *readAny = true;
       const bool fk = rc == KEY_CODE_YES;
       if (fk && ch == KEY_RESIZE) {
-        handleResize();
+        relayout(false);
         continue;
       }
       if (fk && ch == KEY_MOUSE) {

@@ -23,13 +23,6 @@ E2E_SOCKET="talvorin-e2e-$$"
 E2E_SESSION="t"
 E2E_TERM="${E2E_TERM:-tmux-256color}"
 E2E_TIMEOUT="${E2E_TIMEOUT:-10}"
-E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-
-# LeakSanitizer reports leaks inside ncurses' terminfo cache that the program cannot
-# free; the suppressions keep the program's own leaks visible.
-if [[ -f "$E2E_LIB_DIR/lsan.supp" ]]; then
-  export LSAN_OPTIONS="suppressions=$E2E_LIB_DIR/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-fi
 
 # The pane stays after the program ends so that its last screen and its exit status can
 # be read; that must hold from the start, as a program may end at once.

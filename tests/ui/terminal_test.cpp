@@ -3,9 +3,12 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "ui/terminal_codec.h"
+#include "ui/tui.h"
 
 namespace tv::term {
 namespace {
@@ -165,5 +168,55 @@ TEST(TerminalTest, TooSmallNoticeNamesBothSizes) {
   EXPECT_EQ(tooSmallNotice(24, 80), "Talvorin needs an 80x25 terminal; this one is 80x24.");
 }
 
+// --- the real terminal end ---------------------------------------------------
+// tests/e2e/probe_terminal.sh runs this test inside tmux (TALVORIN_TERMINAL_PROBE set to
+// 80 or 40, the screen width) and checks what it draws and echoes.
 }  // namespace
 }  // namespace tv::term
+
+namespace tv {
+namespace {
+
+TEST(TerminalProbe, EchoesDecodedInput) {
+  const char* mode = std::getenv("TALVORIN_TERMINAL_PROBE");
+  if (mode == nullptr) GTEST_SKIP() << "runs only inside the end-to-end terminal test";
+  Tui t;
+  std::unique_ptr<Console> console = makeTerminalConsole();
+  t.console = console.get();
+  Screen& s = t.screen;
+  if (std::string(mode) == "40") setWidth(s, 40);
+  setColor(s, 15, 1);
+  clearScreen(s);
+  printLine(s, "\xC9\xCD\xBB\xB2\x82\x01");
+  setColor(s, 0, 7);
+  printLine(s, "ready");
+  setColor(s, 15, 1);
+  locate(s, 25, 1);
+  printText(s, "bottom");
+  locate(s, 4, 1);
+  for (;;) {
+    std::string k = readKey(t);
+    if (k == "q") break;
+    if (k == "p") {
+      printLine(s, "reply [" + promptLine(t, "Name", true) + "]");
+      continue;
+    }
+    if (!k.empty()) {
+      std::string line = "key";
+      for (unsigned char c : k) line += " " + std::to_string(c);
+      printLine(s, line);
+      continue;
+    }
+    if (!t.input.mouse.empty()) {
+      const MouseState m = mousePoll(t);
+      printLine(s, "mouse " + std::to_string(m.row) + " " + std::to_string(m.col) +
+                       (m.left ? " L" : " -") + (m.right ? " R" : " -"));
+      continue;
+    }
+    waitInput(t, WaitFor::KeysAndMouse);
+  }
+  console->shutdown();
+}
+
+}  // namespace
+}  // namespace tv
