@@ -1,0 +1,323 @@
+// talvorin-cli end to end: the built program run in a scratch directory on small
+// fixtures, its output compared byte for byte.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "startup/config.h"
+
+extern char** environ;
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int exit = -1;
+  std::string out, err;
+};
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\r\n";
+  return s;
+}
+
+// Springfield - Decatur - Effingham - Vandalia by road, and a direct interstate from
+// Springfield to Vandalia that is longer in miles but shorter in time. Salem, Bend and
+// BEND are a group of their own; Ghost is deleted.
+const std::string kDat = crlf({
+    "8,2",
+    "1,Springfield,IL,2",
+    "2,72,39,4,55,120",
+    "2,Decatur,IL,2",
+    "1,72,39,3,-51,70",
+    "3,Effingham,IL,2",
+    "2,-51,70,4,0,8",
+    "4,Vandalia,IL,2",
+    "3,0,8,1,55,120",
+    "5,Salem,OR,1",
+    "6,-20,50",
+    "6,Bend,OR,2",
+    "5,-20,50,8,-20,30",
+    "7,Ghost,IL,0",
+    "8,BEND,OR,1",
+    "6,-20,30",
+});
+
+struct Cli : ::testing::Test {
+  fs::path root, dir;
+
+  void SetUp() override {
+    root =
+        fs::temp_directory_path() /
+        ("tv_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root);
+    dir = root / "work";
+    fs::create_directories(dir);
+    writeConfig(0, 0, 0);
+    writeFile(dir / "TALVORIN.DAT", kDat);
+    ASSERT_EQ(run({"times"}).exit, 0);
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  void writeConfig(int printerCode, int mileageFlag, float rate) {
+    ConfigFile c;
+    c.printerCode = printerCode;
+    c.mileageFlag = mileageFlag;
+    c.mileageRate = rate;
+    writeFile(dir / kConfigFile, configFileBytes(c));
+  }
+
+  Result run(const std::vector<std::string>& args) {
+    const std::string bin = TALVORIN_BINARY_DIR "/talvorin-cli";
+    std::vector<std::string> argv = {bin};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    const fs::path out = root / "stdout", err = root / "stderr";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+    pid_t pid = 0;
+    Result r;
+    if (posix_spawn(&pid, bin.c_str(), &fa, nullptr, cargv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    r.out = readAll(out);
+    r.err = readAll(err);
+    return r;
+  }
+};
+
+const std::string kHeadings =
+    "    CITY                  ROUTE       DISTANCE    TOTAL     TIME       TOTAL";
+const std::string kSpeeds = "                Interstates = 55 Mph and Non-Interstates = 45 Mph";
+
+// By miles the three-leg road: 39 miles at 55 mph are 0:43, 70 at 45 are 1:33 and 8 at
+// 45 (a turnpike always uses the lower speed) are 0:11.
+const std::string kByMiles = crlf({
+    "                  Shortest Distance Route From Springfield, IL",
+    "                                 To Vandalia, IL",
+    "",
+    "",
+    kHeadings,
+    "    " + std::string(72, '='),
+    "    Springfield, IL       I- 72          39         39      0:43        0:43",
+    "    Decatur, IL           US- 51         70        109      1:33        2:16",
+    "    Effingham, IL       TURNPIKE          8        117      0:11        2:27",
+    "    " + std::string(72, '-'),
+    "    Vandalia, IL                                   117                  2:27",
+    kSpeeds,
+});
+
+TEST_F(Cli, RouteByMilesByteForByte) {
+  Result r = run({"route", "1", "4"});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, kByMiles);
+  EXPECT_EQ(r.err, "");
+  // Names find the same cities, exactly or without regard to case.
+  EXPECT_EQ(run({"route", "Springfield, IL", "Vandalia,IL"}).out, kByMiles);
+  EXPECT_EQ(run({"route", "springfield, il", "VANDALIA, IL"}).out, kByMiles);
+}
+
+TEST_F(Cli, RouteByTimeTakesTheFasterInterstate) {
+  // Driving-time file: 120 miles at 55 are 131 minutes against 43 + 94 + 9 by road.
+  Result r = run({"route", "--time", "1", "4"});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out,
+            crlf({
+                "                  Shortest Time     Route From Springfield, IL",
+                "                                 To Vandalia, IL",
+                "",
+                "",
+                kHeadings,
+                "    " + std::string(72, '='),
+                "    Springfield, IL       I- 55         120        120      2:11        2:11",
+                "    " + std::string(72, '-'),
+                "    Vandalia, IL                                   120                  2:11",
+                kSpeeds,
+            }));
+  EXPECT_EQ(run({"route", "1", "4", "--time"}).out, r.out);
+}
+
+TEST_F(Cli, RouteWithBoxRulesAndMileageCost) {
+  writeConfig(1, 1, 0.24f);
+  Result r = run({"route", "1", "4"});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  std::string expected = kByMiles;
+  auto replaceLine = [&](const std::string& from, const std::string& to) {
+    expected.replace(expected.find(from), from.size(), to);
+  };
+  replaceLine(std::string(72, '='), std::string(72, '\xCD'));
+  replaceLine(std::string(72, '-'), std::string(72, '\xC4'));
+  replaceLine(kSpeeds + "\r\n",
+              crlf({
+                  "",
+                  "",
+                  "                       Mileage rate is 24 cents per mile",
+                  "                  Total mileage cost at this rate is: $  28.08",
+                  "                      Round trip mileage cost is: $  56.16",
+                  kSpeeds,
+              }));
+  EXPECT_EQ(r.out, expected);
+}
+
+TEST_F(Cli, RouteErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    const char* inError;
+  };
+  const std::vector<Case> cases = {
+      {{"route", "1", "5"}, 1, "no route from Springfield, IL to Salem, OR"},
+      {{"route", "1", "99"}, 2, "no city number 99"},
+      {{"route", "0", "1"}, 2, "no city number 0"},
+      {{"route", "1", "7"}, 2, "deleted"},
+      {{"route", "Nowhere, XX", "1"}, 2, "no city is named \"Nowhere, XX\""},
+      {{"route", "Springfield", "1"}, 2, "as a number or as \"Name, ST\""},
+      {{"route", "bend, or", "1"}, 2, "ambiguous: it names cities 6, 8"},
+      {{"route", "1", "Springfield, IL"}, 2, "the same"},
+      {{"route", "--time", "4", "4"}, 2, "the same"},
+      {{"route", "1"}, 2, "Usage:"},
+      {{"route", "1", "2", "3"}, 2, "Usage:"},
+      {{"route", "--fast", "1", "2"}, 2, "unknown option '--fast'"},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (auto& a : c.args) what += a + " ";
+    SCOPED_TRACE(what);
+    Result r = run(c.args);
+    EXPECT_EQ(r.exit, c.exit);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
+  }
+  // The exact and the case-blind match of one city are one match, not two.
+  EXPECT_EQ(run({"route", "Bend, OR", "5"}).exit, 0);
+}
+
+TEST_F(Cli, BrokenOrMissingFiles) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* bytes;  // nullptr removes the file
+    const char* inError;
+  };
+  const std::vector<Case> cases = {
+      {"network file cut short", "TALVORIN.DAT",
+       "8,2\r\n1,Springfield,IL,2\r\n2,72,39,4,55,120\r\n2,Decatur",
+       "appears to have an error in it.  The error occurred while loading the data at city number "
+       "2."},
+      {"driving-time file too short", "TALVORIN.TIM", "43,131\r\n43,94\r\n", "at city number 3."},
+      {"no driving-time file", "TALVORIN.TIM", nullptr, "'talvorin-cli times' creates it"},
+      {"no network file", "TALVORIN.DAT", nullptr, "The data file TALVORIN.DAT was not found."},
+      {"no configuration", "TALVORIN.CFG", nullptr, "TALVORIN.CFG was not found"},
+  };
+  const std::string dat = readAll(dir / "TALVORIN.DAT"), tim = readAll(dir / "TALVORIN.TIM");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.bytes)
+      writeFile(dir / c.file, c.bytes);
+    else
+      fs::remove(dir / c.file);
+    Result r = run({"route", "1", "4"});
+    EXPECT_EQ(r.exit, 4);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
+    writeFile(dir / "TALVORIN.DAT", dat);
+    writeFile(dir / "TALVORIN.TIM", tim);
+    writeConfig(0, 0, 0);
+  }
+}
+
+TEST_F(Cli, TimesRebuildsTheDrivingTimeFile) {
+  EXPECT_EQ(readAll(dir / "TALVORIN.TIM"),
+            crlf({"43,131", "43,94", "94,9", "9,131", "67", "67,40", " 0 ", "40"}));
+  // A speed of 0 is refused and the old file kept.
+  ConfigFile c;
+  c.interstateMph = 0;
+  writeFile(dir / kConfigFile, configFileBytes(c));
+  const std::string before = readAll(dir / "TALVORIN.TIM");
+  Result r = run({"times"});
+  EXPECT_EQ(r.exit, 4);
+  EXPECT_NE(r.err.find("field 8"), std::string::npos) << r.err;
+  EXPECT_EQ(readAll(dir / "TALVORIN.TIM"), before);
+  EXPECT_EQ(run({"times", "extra"}).exit, 2);
+}
+
+TEST_F(Cli, CheckListsFindingsWithLineAndCity) {
+  Result r = run({"check"});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.out,
+            "line 10: city 5: no road to the rest of the network: its group of 3 cities is cut "
+            "off from the largest group of 4\n"
+            "line 12: city 6: no road to the rest of the network: its group of 3 cities is cut "
+            "off from the largest group of 4\n"
+            "line 15: city 8: no road to the rest of the network: its group of 3 cities is cut "
+            "off from the largest group of 4\n");
+  writeFile(dir / "CLEAN.DAT", crlf({"2,1", "1,A,IL,1", "2,95,60", "2,B,IL,1", "1,95,60"}));
+  r = run({"check", "CLEAN.DAT"});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.out, "");
+  r = run({"check", "MISSING.DAT"});
+  EXPECT_EQ(r.exit, 4);
+  EXPECT_NE(r.err.find("MISSING.DAT could not be read"), std::string::npos);
+}
+
+TEST_F(Cli, IndexBuildsTheSortedFilesAndTheTimes) {
+  fs::remove(dir / "TALVORIN.TIM");
+  Result r = run({"index"});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir / "TALVORIN.CTY"));
+  EXPECT_TRUE(fs::exists(dir / "TALVORIN.STA"));
+  EXPECT_TRUE(fs::exists(dir / "TALVORIN.TIM"));
+}
+
+TEST_F(Cli, HelpVersionAndUsageErrors) {
+  for (const char* a : {"--help", "-h"}) {
+    Result r = run({a});
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.out.rfind("Usage: talvorin-cli", 0), 0u);
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_EQ(run({"route", "--help"}).exit, 0);
+  Result v = run({"--version"});
+  EXPECT_EQ(v.exit, 0);
+  EXPECT_EQ(v.out.rfind("talvorin-cli ", 0), 0u);
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{}, {"fly"}, {"--verbose"}, {"check", "--all"}}) {
+    Result r = run(args);
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Usage: talvorin-cli"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tv
