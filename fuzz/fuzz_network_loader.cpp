@@ -1,0 +1,69 @@
+// Loads arbitrary bytes as a network file and a driving-time file (split at the first
+// zero byte) and runs the checker and the driving-time rebuild on the network bytes.
+// Nothing may crash or hang, and the inline item reads must agree with the generic
+// item reader.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "network/check.h"
+#include "network/network.h"
+#include "network/network_bytes.h"
+
+namespace {
+
+struct Outcome {
+  bool ok = false;
+  int city = 0;
+  std::string error;
+  tv::RoadNetwork net;
+};
+
+Outcome load(const std::string& dat, const std::string& tim, tv::ItemPath path) {
+  Outcome o;
+  tv::ItemReader d = tv::itemReaderFromBytes(dat), t = tv::itemReaderFromBytes(tim);
+  try {
+    tv::loadNetworkItems(o.net, d, &t, {}, "dat", "tim", path);
+    o.ok = true;
+  } catch (const tv::LoadError& e) {
+    o.city = e.lastCity;
+    o.error = e.what();
+  }
+  return o;
+}
+
+bool same(const tv::RoadNetwork& a, const tv::RoadNetwork& b) {
+  if (a.n != b.n || a.m != b.m || a.name != b.name || a.state != b.state || a.count != b.count ||
+      a.first != b.first || a.conns.size() != b.conns.size())
+    return false;
+  for (size_t i = 0; i < a.conns.size(); ++i) {
+    const tv::Connection &x = a.conns[i], &y = b.conns[i];
+    if (x.neighbour != y.neighbour || x.routeCode != y.routeCode || x.miles != y.miles ||
+        x.minutes != y.minutes)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const size_t zero = bytes.find('\0');
+  const std::string dat = bytes.substr(0, zero);
+  const std::string tim = zero == std::string::npos ? std::string() : bytes.substr(zero + 1);
+
+  Outcome fast = load(dat, tim, tv::ItemPath::Fast);
+  Outcome generic = load(dat, tim, tv::ItemPath::Generic);
+  if (fast.ok != generic.ok || fast.city != generic.city || fast.error != generic.error ||
+      !same(fast.net, generic.net))
+    std::abort();
+
+  tv::checkNetwork(dat);
+  try {
+    tv::drivingTimeBytes(dat, 55, 45);
+  } catch (const std::exception&) {
+  }
+  return 0;
+}
