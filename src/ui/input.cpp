@@ -1,6 +1,6 @@
 // Keyboard and mouse input over the console end, the waits that block instead of
 // spinning, and prompted line input.
-#include <cstdlib>
+#include <charconv>
 #include <string>
 
 #include "ui/tui.h"
@@ -62,7 +62,10 @@ bool parseNumber(std::string_view text, double& out) {
     return true;
   }
   std::string clean;
-  if (text[i] == '+' || text[i] == '-') clean += text[i++];
+  if (text[i] == '+')
+    ++i;
+  else if (text[i] == '-')
+    clean += text[i++];
   bool digits = false;
   while (i < n && text[i] >= '0' && text[i] <= '9') {
     clean += text[i++];
@@ -76,7 +79,8 @@ bool parseNumber(std::string_view text, double& out) {
     }
   }
   if (i != n || !digits) return false;
-  out = std::strtod(clean.c_str(), nullptr);
+  // from_chars reads the same form whatever the locale's decimal point is.
+  std::from_chars(clean.data(), clean.data() + clean.size(), out);
   return true;
 }
 
