@@ -127,7 +127,17 @@ def checkConnected(n, adjacency, cities):
         raise SourceError(f"network is not connected; cut off from city 1: {names}")
 
 
-def render(cities, roads):
+def dropLonely(cities, roads):
+    """For trial builds of an unfinished source: keeps only cities that have roads."""
+    used = sorted({a for a, _, _, _ in roads} | {b for _, b, _, _ in roads})
+    renumber = {old: new for new, old in enumerate(used, 1)}
+    kept = [cities[old - 1] for old in used]
+    return kept, [(renumber[a], renumber[b], c, m) for a, b, c, m in roads]
+
+
+def render(cities, roads, partial=False):
+    if partial:
+        cities, roads = dropLonely(cities, roads)
     n = len(cities)
     adjacency = collections.defaultdict(list)
     for a, b, code, miles in roads:
@@ -138,7 +148,8 @@ def render(cities, roads):
     if lonely:
         # A city with no connection is a deleted city to the program.
         raise SourceError("cities without roads: " + "; ".join(lonely))
-    checkConnected(n, adjacency, cities)
+    if not partial:
+        checkConnected(n, adjacency, cities)
     m = max(len(adjacency[c]) for c in range(1, n + 1))
     lines = [str(n), str(m)]
     for c in range(1, n + 1):
@@ -169,13 +180,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(ROOT, "data", "TALVORIN.DAT"))
     parser.add_argument("--source", default=os.path.join(HERE, "network"))
+    parser.add_argument("--partial", action="store_true",
+                        help="trial build: leave out cities without roads, allow pieces")
     args = parser.parse_args()
     try:
         cities = parseCities(os.path.join(args.source, "cities.txt"))
         index = {c: i + 1 for i, c in enumerate(cities)}
         roadFiles = sorted(glob.glob(os.path.join(args.source, "roads*.txt")))
         roads = parseRoads(roadFiles, index)
-        text, n, m = render(cities, roads)
+        text, n, m = render(cities, roads, args.partial)
     except SourceError as e:
         print(f"build_network: {e}", file=sys.stderr)
         return 1

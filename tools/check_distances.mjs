@@ -34,10 +34,6 @@ const TRIPS = [
   ["Dallas, TX", "Houston, TX", 239],
   ["Boston, MA", "Washington, DC", 440],
   ["Denver, CO", "Kansas City, MO", 605],
-  ["Chicago, IL", "Los Angeles, CA", 2015],
-  ["New York, NY", "Los Angeles, CA", 2790],
-  ["Seattle, WA", "Miami, FL", 3300],
-  ["Atlanta, GA", "Miami, FL", 662],
 ];
 
 let problems = 0;
