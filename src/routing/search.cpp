@@ -2,8 +2,8 @@
 //
 // The selection order is that of a linear scan over all cities (least cost, then
 // lowest city number, among tentative cities below the selection ceiling), produced
-// here with a binary heap keyed by (cost, city number) plus an ascending pointer over
-// the cities still at the unreached cost, so a pass costs O((N + E) log N).
+// here with a priority queue keyed by (cost, city number) plus an ascending pointer
+// over the cities still at the unreached cost, so a pass costs O((N + E) log N).
 #include "routing/search.h"
 
 #include <algorithm>
@@ -32,6 +32,11 @@ int weightOf(const Connection& c, Weight w) {
   return w == Weight::Miles ? c.miles : c.minutes;
 }
 
+bool noNegativeWeights(const RoadNetwork& net, Weight w) {
+  return std::none_of(net.conns.begin(), net.conns.end(),
+                      [w](const Connection& c) { return weightOf(c, w) < 0; });
+}
+
 // Costs are added in int; a result below the 16-bit range is held at its floor (only
 // reachable with negative weights), one above it is never stored because a candidate
 // is stored only when it is below the current cost, which never exceeds 32767.
@@ -39,23 +44,92 @@ int16_t clampCost(int v) {
   return static_cast<int16_t>(std::max(v, -32768));
 }
 
+// The tentative cities below the ceiling, ordered by (cost, city number). Entries are
+// never removed when a cost falls; an entry is stale once its city is settled or has
+// a lower cost, and is dropped when it comes to the front.
+//
+// Without negative weights a settled cost never falls below the one settled before,
+// so cities wait in one bucket per cost (0..9999), each a small heap by city number,
+// and the buckets are visited in rising order. With negative weights a binary heap
+// over (cost, city) keys does the same in general.
+struct Frontier {
+  SearchScratch& s;
+  const std::vector<int16_t>& cost;
+  const std::vector<int16_t>& link;
+  bool byBucket;
+  int level = 0;  // lowest bucket that may hold a live entry
+
+  void clear() {
+    s.heap.clear();
+    if (byBucket) {
+      for (size_t i = 0; i < s.bucketsInUse; ++i) s.buckets[i].clear();
+      s.bucketsInUse = 0;
+    }
+  }
+
+  void push(int city) {
+    const auto later = std::greater<>();
+    if (byBucket) {
+      const auto c = static_cast<size_t>(cost[city]);
+      if (c >= s.buckets.size()) s.buckets.resize(c + 1);
+      s.bucketsInUse = std::max(s.bucketsInUse, c + 1);
+      auto& b = s.buckets[c];
+      b.push_back(static_cast<uint16_t>(city));
+      std::push_heap(b.begin(), b.end(), later);
+    } else {
+      s.heap.push_back(queueKey(cost[city], city));
+      std::push_heap(s.heap.begin(), s.heap.end(), later);
+    }
+  }
+
+  bool live(int city, int c) const { return link[city] > 0 && cost[city] == c; }
+
+  // The least live (cost, city) entry, removed; 0 when there is none.
+  int popLeast() {
+    const auto later = std::greater<>();
+    if (byBucket) {
+      for (; level < static_cast<int>(s.bucketsInUse); ++level) {
+        auto& b = s.buckets[static_cast<size_t>(level)];
+        while (!b.empty() && !live(b.front(), level)) {
+          std::pop_heap(b.begin(), b.end(), later);
+          b.pop_back();
+        }
+        if (!b.empty()) {
+          const int city = b.front();
+          std::pop_heap(b.begin(), b.end(), later);
+          b.pop_back();
+          return city;
+        }
+      }
+      return 0;
+    }
+    while (!s.heap.empty() && !live(keyCity(s.heap.front()), keyCost(s.heap.front()))) {
+      std::pop_heap(s.heap.begin(), s.heap.end(), later);
+      s.heap.pop_back();
+    }
+    if (s.heap.empty()) return 0;
+    const int city = keyCity(s.heap.front());
+    std::pop_heap(s.heap.begin(), s.heap.end(), later);
+    s.heap.pop_back();
+    return city;
+  }
+
+  // Puts back an entry taken by popLeast that was not used.
+  void unpop(int city) { push(city); }
+};
+
 // One pass rooted at root that stops when target is settled. Returns true when the
 // target was settled; false when no city was left below the selection ceiling.
-bool searchPass(const RoadNetwork& net, int root, int target, Weight weight, RouteState& route,
-                SearchProgress progress, void* context) {
+bool searchPass(const RoadNetwork& net, int root, int target, Weight weight, bool byBucket,
+                RouteState& route, SearchProgress progress, void* context) {
   const int n = net.n;
   std::vector<int16_t>& cost = route.labels.cost;
   std::vector<int16_t>& link = route.labels.link;
-  std::vector<uint32_t>& heap = route.queue;
   cost.assign(static_cast<size_t>(n) + 1, static_cast<int16_t>(kUnreachedCost));
   link.assign(static_cast<size_t>(n) + 1, static_cast<int16_t>(root));
   link[0] = 0;
-  heap.clear();
-  const auto later = std::greater<uint32_t>();
-  auto push = [&](int city) {
-    heap.push_back(queueKey(cost[city], city));
-    std::push_heap(heap.begin(), heap.end(), later);
-  };
+  Frontier frontier{route.scratch, cost, link, byBucket};
+  frontier.clear();
 
   // The root's neighbours are assigned, not relaxed: a duplicate's later weight stands.
   const int rootCount = net.count[root];
@@ -65,12 +139,15 @@ bool searchPass(const RoadNetwork& net, int root, int target, Weight weight, Rou
   }
   for (int k = 1; k <= rootCount; ++k) {
     const int nb = net.conn(root, k).neighbour;
-    if (cost[nb] < kUnreachedCost) push(nb);
+    if (cost[nb] < kUnreachedCost) frontier.push(nb);
   }
   link[root] = static_cast<int16_t>(-root);
 
+  // Cities still at the unreached cost from the start are not queued: this pointer
+  // walks them in ascending order. Costs only fall after seeding, so a city it has
+  // passed never returns to 9999 except through a relaxation, which queues it.
+  int unreached = 1;
   int current = root;
-  int unreached = 1;  // lowest city that may still be tentative at the unreached cost
   bool reached = false;
   for (;;) {
     const int count = net.count[current];
@@ -82,32 +159,18 @@ bool searchPass(const RoadNetwork& net, int root, int target, Weight weight, Rou
       if (candidate < cost[nb]) {
         cost[nb] = clampCost(candidate);
         link[nb] = static_cast<int16_t>(current);
-        if (cost[nb] <= kUnreachedCost) push(nb);
+        if (cost[nb] <= kUnreachedCost) frontier.push(nb);
       }
     }
 
-    // Drop queue entries that were superseded or settled. Costs only fall after
-    // seeding, so a city passed over by the pointer never comes back to 9999 except
-    // through a relaxation, which queues it.
-    while (!heap.empty()) {
-      const int city = keyCity(heap.front());
-      if (link[city] > 0 && cost[city] == keyCost(heap.front())) break;
-      std::pop_heap(heap.begin(), heap.end(), later);
-      heap.pop_back();
-    }
-    while (unreached <= n && !(link[unreached] > 0 && cost[unreached] == kUnreachedCost)) {
-      ++unreached;
-    }
-    int selected = 0;
-    if (!heap.empty() && (unreached > n || heap.front() < queueKey(kUnreachedCost, unreached))) {
-      selected = keyCity(heap.front());
-      std::pop_heap(heap.begin(), heap.end(), later);
-      heap.pop_back();
-    } else if (unreached <= n) {
+    while (unreached <= n && !frontier.live(unreached, kUnreachedCost)) ++unreached;
+    int selected = frontier.popLeast();
+    if (unreached <= n && (selected == 0 || queueKey(cost[selected], selected) >
+                                                queueKey(kUnreachedCost, unreached))) {
+      if (selected != 0) frontier.unpop(selected);
       selected = unreached;
-    } else {
-      break;  // nothing below the ceiling: the search ends without reaching the target
     }
+    if (selected == 0) break;  // nothing below the ceiling: the target is not reached
 
     current = selected;
     link[current] = static_cast<int16_t>(-link[current]);
@@ -124,6 +187,18 @@ bool searchPass(const RoadNetwork& net, int root, int target, Weight weight, Rou
 
 bool validCity(const RoadNetwork& net, int city) {
   return city >= 1 && city <= net.n;
+}
+
+// Passes the progress on and keeps it, so that a repeated pass can be replayed.
+struct ProgressRecorder {
+  SearchProgress forward;
+  void* context;
+  std::vector<int16_t>& seen;
+};
+void recordProgress(void* recorder, int cost) {
+  auto& r = *static_cast<ProgressRecorder*>(recorder);
+  r.seen.push_back(static_cast<int16_t>(cost));
+  r.forward(r.context, cost);
 }
 
 }  // namespace
@@ -143,32 +218,54 @@ bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route, Searc
     return reached && route.labels.cost[route.start] < kUnreachedCost;
   };
 
+  const Weight weight = mode == SearchMode::Mileage ? Weight::Miles : Weight::Minutes;
+  const bool byBucket = noNegativeWeights(net, weight);
+  auto pass = [&] {
+    return searchPass(net, route.end, route.start, weight, byBucket, route, progress, context);
+  };
+
   if (mode == SearchMode::Mileage) {
-    route.found =
-        found(searchPass(net, route.end, route.start, Weight::Miles, route, progress, context));
+    route.found = found(pass());
     return route.found;
   }
 
   // Time: the minutes of a road may differ by direction, so both orientations are
   // searched. The one with the larger total is kept; on equal totals the first. An
   // orientation without a route is never kept over one with a route.
+  //
+  // Going back to the first orientation means running the first pass again. The pass
+  // is deterministic, so its labels are kept aside instead and its progress replayed:
+  // the caller sees the same labels and the same progress as from a third pass.
   route.routeSwapped = 0;
-  const bool firstFound =
-      found(searchPass(net, route.end, route.start, Weight::Minutes, route, progress, context));
+  SearchScratch& scratch = route.scratch;
+  scratch.firstProgress.clear();
+  ProgressRecorder recorder{progress, context, scratch.firstProgress};
+  const bool firstReached =
+      searchPass(net, route.end, route.start, weight, byBucket, route,
+                 progress ? recordProgress : nullptr, progress ? &recorder : nullptr);
+  const bool firstFound = found(firstReached);
   const int firstTotal = route.labels.cost[route.start];
+  std::swap(route.labels.cost, scratch.first.cost);
+  std::swap(route.labels.link, scratch.first.link);
+
   std::swap(route.start, route.end);
-  bool reached = searchPass(net, route.end, route.start, Weight::Minutes, route, progress, context);
-  const bool secondFound = found(reached);
+  const bool secondReached = pass();
+  const bool secondFound = found(secondReached);
   const int secondTotal = route.labels.cost[route.start];
   const bool keepSecond = firstFound == secondFound ? secondTotal > firstTotal : secondFound;
   if (keepSecond) {
     route.routeSwapped = 1;
+    route.found = secondFound;
   } else {
     std::swap(route.start, route.end);
     route.routeSwapped = 0;
-    reached = searchPass(net, route.end, route.start, Weight::Minutes, route, progress, context);
+    std::swap(route.labels.cost, scratch.first.cost);
+    std::swap(route.labels.link, scratch.first.link);
+    if (progress) {
+      for (int16_t cost : scratch.firstProgress) progress(context, cost);
+    }
+    route.found = firstFound;
   }
-  route.found = found(reached);
   return route.found;
 }
 

@@ -19,6 +19,16 @@ struct SearchLabels {
   std::vector<int16_t> link;
 };
 
+// Storage the search reuses from search to search, so that a search allocates nothing
+// once it has run on a network of the same size.
+struct SearchScratch {
+  std::vector<uint32_t> heap;                  // (cost, city) keys, with negative weights
+  std::vector<std::vector<uint16_t>> buckets;  // cities by cost 0..9999, otherwise
+  size_t bucketsInUse = 0;                     // buckets past this one are empty
+  SearchLabels first;                          // a Time search's first pass, kept
+  std::vector<int16_t> firstProgress;          // and the costs it reported
+};
+
 struct RouteState {
   int16_t start = 0;
   int16_t end = 0;
@@ -27,7 +37,7 @@ struct RouteState {
   int routeSwapped = 0;
   bool found = false;  // a route exists (the start was reached below 9999)
   SearchLabels labels;
-  std::vector<uint32_t> queue;  // priority-queue storage reused from search to search
+  SearchScratch scratch;
 };
 
 // Called after each city is settled with its cost (the progress line); may be empty.

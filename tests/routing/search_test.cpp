@@ -239,25 +239,31 @@ TEST(RouteCities, ReadsAnExchangedChainFromTheChosenStart) {
   EXPECT_EQ(routeCities(s.route), (std::vector<int16_t>{1, 3, 2}));
 }
 
-// Both searches on the same network and cities, compared field by field.
-void expectSameAsReference(const RoadNetwork& net, SearchMode mode, int start, int end,
-                           int swapped) {
-  SearchRun fast = run(net, mode, start, end, swapped);
+// Both searches on the same network and cities, compared field by field. The fast
+// search's route state is reused from search to search, as the program does, so that
+// storage left from an earlier search cannot leak into a later one.
+void expectSameAsReference(RouteState& reused, const RoadNetwork& net, SearchMode mode, int start,
+                           int end, int swapped) {
+  reused.start = static_cast<int16_t>(start);
+  reused.end = static_cast<int16_t>(end);
+  reused.routeSwapped = swapped;
+  std::vector<int> fastProgress;
+  const bool fastResult = findRoute(net, mode, reused, recordProgress, &fastProgress);
   SearchRun slow;
   slow.route.start = static_cast<int16_t>(start);
   slow.route.end = static_cast<int16_t>(end);
   slow.route.routeSwapped = swapped;
   slow.result = reference::findRoute(net, mode, slow.route, recordProgress, &slow.progress);
-  ASSERT_EQ(fast.result, slow.result);
-  ASSERT_EQ(fast.route.found, slow.route.found);
-  ASSERT_EQ(fast.route.start, slow.route.start);
-  ASSERT_EQ(fast.route.end, slow.route.end);
-  ASSERT_EQ(fast.route.headingStart, slow.route.headingStart);
-  ASSERT_EQ(fast.route.headingEnd, slow.route.headingEnd);
-  ASSERT_EQ(fast.route.routeSwapped, slow.route.routeSwapped);
-  ASSERT_EQ(fast.route.labels.cost, slow.route.labels.cost);
-  ASSERT_EQ(fast.route.labels.link, slow.route.labels.link);
-  ASSERT_EQ(fast.progress, slow.progress);
+  ASSERT_EQ(fastResult, slow.result);
+  ASSERT_EQ(reused.found, slow.route.found);
+  ASSERT_EQ(reused.start, slow.route.start);
+  ASSERT_EQ(reused.end, slow.route.end);
+  ASSERT_EQ(reused.headingStart, slow.route.headingStart);
+  ASSERT_EQ(reused.headingEnd, slow.route.headingEnd);
+  ASSERT_EQ(reused.routeSwapped, slow.route.routeSwapped);
+  ASSERT_EQ(reused.labels.cost, slow.route.labels.cost);
+  ASSERT_EQ(reused.labels.link, slow.route.labels.link);
+  ASSERT_EQ(fastProgress, slow.progress);
 }
 
 TEST(FindRoute, AgreesWithTheLinearScan) {
@@ -281,6 +287,7 @@ TEST(FindRoute, AgreesWithTheLinearScan) {
         .selfLoop = 0.1}},
       {"tiny", {.n = 3, .maxDegree = 2, .deleted = 0.2}},
   };
+  RouteState reused;
   for (const Profile& p : profiles) {
     SCOPED_TRACE(p.name);
     for (uint32_t seed = 1; seed <= 150; ++seed) {
@@ -292,7 +299,7 @@ TEST(FindRoute, AgreesWithTheLinearScan) {
         int end = std::uniform_int_distribution<int>(1, net.n)(rng);
         if (start == end) continue;
         for (SearchMode mode : {SearchMode::Mileage, SearchMode::Time}) {
-          expectSameAsReference(net, mode, start, end, pair % 2);
+          expectSameAsReference(reused, net, mode, start, end, pair % 2);
           if (HasFatalFailure()) return;
         }
       }

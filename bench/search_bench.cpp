@@ -1,0 +1,95 @@
+// The route search against the linear-scan reference on grid networks of road-like
+// cities, and a whole Time-mode route (the passes and the leg list).
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+#include "routing/legs.h"
+#include "routing/search.h"
+#include "support/random_network.h"
+#include "support/reference_search.h"
+
+namespace {
+
+using namespace tv;
+
+const RoadNetwork& grid(int n) {
+  static std::map<int, RoadNetwork> cache;
+  auto it = cache.find(n);
+  if (it == cache.end()) it = cache.emplace(n, testnet::gridNetwork(n, 7)).first;
+  return it->second;
+}
+
+// Corner to corner, so that a search settles nearly every city. In Time mode the
+// ending city is chosen so that the first orientation is kept: three passes.
+std::pair<int, int> farPair(const RoadNetwork& net, SearchMode mode) {
+  for (int end = net.n; end > 1; --end) {
+    RouteState route;
+    route.start = 1;
+    route.end = static_cast<int16_t>(end);
+    findRoute(net, mode, route);
+    if (route.found && (mode == SearchMode::Mileage || route.routeSwapped == 0)) return {1, end};
+  }
+  return {1, net.n};
+}
+
+template <bool kReference>
+void searchBench(benchmark::State& state, SearchMode mode) {
+  const RoadNetwork& net = grid(static_cast<int>(state.range(0)));
+  const auto [start, end] = farPair(net, mode);
+  RouteState route;
+  for (auto _ : state) {
+    route.start = static_cast<int16_t>(start);
+    route.end = static_cast<int16_t>(end);
+    bool found = kReference ? reference::findRoute(net, mode, route) : findRoute(net, mode, route);
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["cost"] = route.labels.cost[route.start];
+}
+
+void BM_FindRouteMiles(benchmark::State& s) {
+  searchBench<false>(s, SearchMode::Mileage);
+}
+void BM_ReferenceMiles(benchmark::State& s) {
+  searchBench<true>(s, SearchMode::Mileage);
+}
+void BM_FindRouteTime(benchmark::State& s) {
+  searchBench<false>(s, SearchMode::Time);
+}
+void BM_ReferenceTime(benchmark::State& s) {
+  searchBench<true>(s, SearchMode::Time);
+}
+
+BENCHMARK(BM_FindRouteMiles)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceMiles)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindRouteTime)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceTime)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// What the route flow does for a Time route: the search and the leg list.
+void BM_WholeTimeRoute(benchmark::State& state) {
+  const RoadNetwork& net = grid(static_cast<int>(state.range(0)));
+  const auto [start, end] = farPair(net, SearchMode::Time);
+  RouteState route;
+  LegCursor cursor;
+  LegList list;
+  for (auto _ : state) {
+    route.start = static_cast<int16_t>(start);
+    route.end = static_cast<int16_t>(end);
+    findRoute(net, SearchMode::Time, route);
+    benchmark::DoNotOptimize(buildLegList(net, route, cursor, list, 55, 45, 0.24f));
+  }
+  state.counters["legs"] = list.count - 1;
+}
+BENCHMARK(BM_WholeTimeRoute)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The benchmark program's entry point. Weak, so that another benchmark file may bring
+// its own without a clash.
+__attribute__((weak)) int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
