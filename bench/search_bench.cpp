@@ -20,15 +20,17 @@ const RoadNetwork& grid(int n) {
   return it->second;
 }
 
-// Corner to corner, so that a search settles nearly every city. In Time mode the
-// ending city is chosen so that the first orientation is kept: three passes.
-std::pair<int, int> farPair(const RoadNetwork& net, SearchMode mode) {
+// From city 1 to a city near the far corner, so that a search settles nearly every
+// city; the ending city is chosen so that a Time search keeps the first orientation
+// and so takes its longest path (both passes and the return to the first). The same
+// pair serves both modes.
+std::pair<int, int> farPair(const RoadNetwork& net) {
   for (int end = net.n; end > 1; --end) {
     RouteState route;
     route.start = 1;
     route.end = static_cast<int16_t>(end);
-    findRoute(net, mode, route);
-    if (route.found && (mode == SearchMode::Mileage || route.routeSwapped == 0)) return {1, end};
+    findRoute(net, SearchMode::Time, route);
+    if (route.found && route.routeSwapped == 0) return {1, end};
   }
   return {1, net.n};
 }
@@ -36,7 +38,7 @@ std::pair<int, int> farPair(const RoadNetwork& net, SearchMode mode) {
 template <bool kReference>
 void searchBench(benchmark::State& state, SearchMode mode) {
   const RoadNetwork& net = grid(static_cast<int>(state.range(0)));
-  const auto [start, end] = farPair(net, mode);
+  const auto [start, end] = farPair(net);
   RouteState route;
   for (auto _ : state) {
     route.start = static_cast<int16_t>(start);
@@ -68,7 +70,7 @@ BENCHMARK(BM_ReferenceTime)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::
 // What the route flow does for a Time route: the search and the leg list.
 void BM_WholeTimeRoute(benchmark::State& state) {
   const RoadNetwork& net = grid(static_cast<int>(state.range(0)));
-  const auto [start, end] = farPair(net, SearchMode::Time);
+  const auto [start, end] = farPair(net);
   RouteState route;
   LegCursor cursor;
   LegList list;

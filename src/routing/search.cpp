@@ -46,90 +46,126 @@ int16_t clampCost(int v) {
 
 // The tentative cities below the ceiling, ordered by (cost, city number). Entries are
 // never removed when a cost falls; an entry is stale once its city is settled or has
-// a lower cost, and is dropped when it comes to the front.
-//
-// Without negative weights a settled cost never falls below the one settled before,
-// so cities wait in one bucket per cost (0..9999), each a small heap by city number,
-// and the buckets are visited in rising order. With negative weights a binary heap
-// over (cost, city) keys does the same in general.
-struct Frontier {
+// a lower cost, and is skipped when it comes to the front. Two forms share this
+// interface: HeapQueue for any weights, BucketQueue when no weight is negative.
+struct HeapQueue {
   SearchScratch& s;
   const std::vector<int16_t>& cost;
   const std::vector<int16_t>& link;
-  bool byBucket;
-  int level = 0;  // lowest bucket that may hold a live entry
 
-  void clear() {
-    s.heap.clear();
-    if (byBucket) {
-      for (size_t i = 0; i < s.bucketsInUse; ++i) s.buckets[i].clear();
-      s.bucketsInUse = 0;
+  void clear(size_t) { s.heap.clear(); }
+
+  void push(int city) {
+    s.heap.push_back(queueKey(cost[city], city));
+    std::push_heap(s.heap.begin(), s.heap.end(), std::greater<>());
+  }
+
+  // The least live entry, removed; 0 when there is none.
+  int popLeast() {
+    auto& h = s.heap;
+    while (!h.empty()) {
+      const uint32_t key = h.front();
+      std::pop_heap(h.begin(), h.end(), std::greater<>());
+      h.pop_back();
+      const int city = keyCity(key);
+      if (link[city] > 0 && cost[city] == keyCost(key)) return city;
     }
+    return 0;
+  }
+};
+
+// Without negative weights no city is queued below the cost being taken, so cities
+// wait in one list per cost (0..9999) and the costs are taken in rising order. When a
+// cost is reached its list is sorted by city number; cities that zero-weight roads add
+// at that cost afterwards go to a small heap beside it.
+struct BucketQueue {
+  SearchScratch& s;
+  const std::vector<int16_t>& cost;
+  const std::vector<int16_t>& link;
+  int level = 0;  // the cost being taken
+
+  int32_t entries = 0;
+
+  // A pass queues a city at most once per connection scanned (each city is settled
+  // once), once more per root connection (the seeds) and once per city put back: the
+  // entry pool is sized for that up front.
+  void clear(size_t maxEntries) {
+    std::fill(s.bucketHead.begin(), s.bucketHead.begin() + s.bucketsInUse, -1);
+    s.bucketHead.resize(kUnreachedCost + 1, -1);
+    s.bucketsInUse = 0;
+    if (s.entryCity.size() < maxEntries) {
+      s.entryCity.resize(maxEntries);
+      s.entryNext.resize(maxEntries);
+    }
+    s.current.clear();
+    s.late.clear();
   }
 
   void push(int city) {
-    const auto later = std::greater<>();
-    if (byBucket) {
-      const auto c = static_cast<size_t>(cost[city]);
-      if (c >= s.buckets.size()) s.buckets.resize(c + 1);
-      s.bucketsInUse = std::max(s.bucketsInUse, c + 1);
-      auto& b = s.buckets[c];
-      b.push_back(static_cast<uint16_t>(city));
-      std::push_heap(b.begin(), b.end(), later);
-    } else {
-      s.heap.push_back(queueKey(cost[city], city));
-      std::push_heap(s.heap.begin(), s.heap.end(), later);
-    }
+    const auto c = static_cast<size_t>(cost[city]);
+    if (c >= s.bucketsInUse) s.bucketsInUse = c + 1;
+    const auto e = static_cast<size_t>(entries++);
+    s.entryCity[e] = static_cast<uint16_t>(city);
+    s.entryNext[e] = s.bucketHead[c];
+    s.bucketHead[c] = static_cast<int32_t>(e);
   }
 
-  bool live(int city, int c) const { return link[city] > 0 && cost[city] == c; }
+  // Moves the list of the given cost out, calling take for each city.
+  template <typename Take>
+  void drain(int c, Take take) {
+    int32_t& head = s.bucketHead[static_cast<size_t>(c)];
+    for (int32_t e = head; e >= 0; e = s.entryNext[static_cast<size_t>(e)]) {
+      take(s.entryCity[static_cast<size_t>(e)]);
+    }
+    head = -1;
+  }
 
-  // The least live (cost, city) entry, removed; 0 when there is none.
   int popLeast() {
+    auto& current = s.current;  // sorted with the least city last
+    auto& late = s.late;        // a heap, least city first
     const auto later = std::greater<>();
-    if (byBucket) {
-      for (; level < static_cast<int>(s.bucketsInUse); ++level) {
-        auto& b = s.buckets[static_cast<size_t>(level)];
-        while (!b.empty() && !live(b.front(), level)) {
-          std::pop_heap(b.begin(), b.end(), later);
-          b.pop_back();
-        }
-        if (!b.empty()) {
-          const int city = b.front();
-          std::pop_heap(b.begin(), b.end(), later);
-          b.pop_back();
-          return city;
-        }
+    for (;;) {
+      if (level < static_cast<int>(s.bucketsInUse)) {
+        drain(level, [&](uint16_t city) {
+          late.push_back(city);
+          std::push_heap(late.begin(), late.end(), later);
+        });
       }
-      return 0;
+      while (!current.empty() || !late.empty()) {
+        int city;
+        if (late.empty() || (!current.empty() && current.back() < late.front())) {
+          city = current.back();
+          current.pop_back();
+        } else {
+          city = late.front();
+          std::pop_heap(late.begin(), late.end(), later);
+          late.pop_back();
+        }
+        if (link[city] > 0 && cost[city] == level) return city;
+      }
+      // Stay on the last cost in use: a later push may come at this very cost.
+      if (level + 1 >= static_cast<int>(s.bucketsInUse)) return 0;
+      ++level;
+      drain(level, [&](uint16_t city) { current.push_back(city); });
+      std::sort(current.begin(), current.end(), later);
     }
-    while (!s.heap.empty() && !live(keyCity(s.heap.front()), keyCost(s.heap.front()))) {
-      std::pop_heap(s.heap.begin(), s.heap.end(), later);
-      s.heap.pop_back();
-    }
-    if (s.heap.empty()) return 0;
-    const int city = keyCity(s.heap.front());
-    std::pop_heap(s.heap.begin(), s.heap.end(), later);
-    s.heap.pop_back();
-    return city;
   }
-
-  // Puts back an entry taken by popLeast that was not used.
-  void unpop(int city) { push(city); }
 };
 
 // One pass rooted at root that stops when target is settled. Returns true when the
 // target was settled; false when no city was left below the selection ceiling.
-bool searchPass(const RoadNetwork& net, int root, int target, Weight weight, bool byBucket,
-                RouteState& route, SearchProgress progress, void* context) {
+template <typename Queue>
+bool searchPass(const RoadNetwork& net, int root, int target, Weight weight, RouteState& route,
+                SearchProgress progress, void* context) {
   const int n = net.n;
   std::vector<int16_t>& cost = route.labels.cost;
   std::vector<int16_t>& link = route.labels.link;
   cost.assign(static_cast<size_t>(n) + 1, static_cast<int16_t>(kUnreachedCost));
   link.assign(static_cast<size_t>(n) + 1, static_cast<int16_t>(root));
   link[0] = 0;
-  Frontier frontier{route.scratch, cost, link, byBucket};
-  frontier.clear();
+  Queue frontier{route.scratch, cost, link};
+  frontier.clear(net.conns.size() + static_cast<size_t>(net.count[root]) + static_cast<size_t>(n) +
+                 1);
 
   // The root's neighbours are assigned, not relaxed: a duplicate's later weight stands.
   const int rootCount = net.count[root];
@@ -163,11 +199,13 @@ bool searchPass(const RoadNetwork& net, int root, int target, Weight weight, boo
       }
     }
 
-    while (unreached <= n && !frontier.live(unreached, kUnreachedCost)) ++unreached;
+    while (unreached <= n && !(link[unreached] > 0 && cost[unreached] == kUnreachedCost)) {
+      ++unreached;
+    }
     int selected = frontier.popLeast();
     if (unreached <= n && (selected == 0 || queueKey(cost[selected], selected) >
                                                 queueKey(kUnreachedCost, unreached))) {
-      if (selected != 0) frontier.unpop(selected);
+      if (selected != 0) frontier.push(selected);  // put back, unused
       selected = unreached;
     }
     if (selected == 0) break;  // nothing below the ceiling: the target is not reached
@@ -183,6 +221,12 @@ bool searchPass(const RoadNetwork& net, int root, int target, Weight weight, boo
 
   for (int i = 1; i <= n; ++i) link[i] = static_cast<int16_t>(std::abs(link[i]));
   return reached;
+}
+
+bool runPass(const RoadNetwork& net, int root, int target, Weight weight, bool byBucket,
+             RouteState& route, SearchProgress progress, void* context) {
+  return byBucket ? searchPass<BucketQueue>(net, root, target, weight, route, progress, context)
+                  : searchPass<HeapQueue>(net, root, target, weight, route, progress, context);
 }
 
 bool validCity(const RoadNetwork& net, int city) {
@@ -221,7 +265,7 @@ bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route, Searc
   const Weight weight = mode == SearchMode::Mileage ? Weight::Miles : Weight::Minutes;
   const bool byBucket = noNegativeWeights(net, weight);
   auto pass = [&] {
-    return searchPass(net, route.end, route.start, weight, byBucket, route, progress, context);
+    return runPass(net, route.end, route.start, weight, byBucket, route, progress, context);
   };
 
   if (mode == SearchMode::Mileage) {
@@ -241,8 +285,8 @@ bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route, Searc
   scratch.firstProgress.clear();
   ProgressRecorder recorder{progress, context, scratch.firstProgress};
   const bool firstReached =
-      searchPass(net, route.end, route.start, weight, byBucket, route,
-                 progress ? recordProgress : nullptr, progress ? &recorder : nullptr);
+      runPass(net, route.end, route.start, weight, byBucket, route,
+              progress ? recordProgress : nullptr, progress ? &recorder : nullptr);
   const bool firstFound = found(firstReached);
   const int firstTotal = route.labels.cost[route.start];
   std::swap(route.labels.cost, scratch.first.cost);

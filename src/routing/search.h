@@ -22,11 +22,16 @@ struct SearchLabels {
 // Storage the search reuses from search to search, so that a search allocates nothing
 // once it has run on a network of the same size.
 struct SearchScratch {
-  std::vector<uint32_t> heap;                  // (cost, city) keys, with negative weights
-  std::vector<std::vector<uint16_t>> buckets;  // cities by cost 0..9999, otherwise
-  size_t bucketsInUse = 0;                     // buckets past this one are empty
-  SearchLabels first;                          // a Time search's first pass, kept
-  std::vector<int16_t> firstProgress;          // and the costs it reported
+  std::vector<uint32_t> heap;  // (cost, city) keys, when a weight is negative
+  // Otherwise cities by cost 0..9999: a list per cost through entryNext, -1 ending it.
+  std::vector<int32_t> bucketHead;
+  size_t bucketsInUse = 0;  // lists past this one are empty
+  std::vector<uint16_t> entryCity;
+  std::vector<int32_t> entryNext;
+  std::vector<uint16_t> current;       // the cities of the cost being taken, sorted
+  std::vector<uint16_t> late;          // and those added at that cost since, as a heap
+  SearchLabels first;                  // a Time search's first pass, kept
+  std::vector<int16_t> firstProgress;  // and the costs it reported
 };
 
 struct RouteState {
