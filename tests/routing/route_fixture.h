@@ -16,6 +16,7 @@ struct FixtureRoad {
   int to = 0;
   int routeCode = 0;
   int miles = 0;
+  int minutes = -1;  // the driving time of this direction; -1: as many as the miles
 };
 
 struct FixtureTown {
@@ -37,10 +38,9 @@ inline RoadNetwork makeNetwork(const std::vector<FixtureTown>& towns) {
     net.count.push_back(int16_t(t.roads.size()));
     net.first.push_back(int32_t(net.conns.size()));
     for (const FixtureRoad& r : t.roads) {
-      // Minutes as the driving-time file would roughly hold them; the Time search
-      // only needs them positive.
+      const int minutes = r.minutes >= 0 ? r.minutes : r.miles;
       net.conns.push_back(
-          Connection{int16_t(r.to), int16_t(r.routeCode), int16_t(r.miles), int16_t(r.miles)});
+          Connection{int16_t(r.to), int16_t(r.routeCode), int16_t(r.miles), int16_t(minutes)});
     }
     net.m = std::max(net.m, int(t.roads.size()));
   }

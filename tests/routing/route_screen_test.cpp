@@ -265,6 +265,20 @@ TEST(RouteScreen, TitleIsCentredOnColumnForty) {
   }
 }
 
+TEST(RouteScreen, ExchangedTimeRouteEndsAtTheChosenEndingCity) {
+  // The way back is slower, so the Time search keeps the exchanged orientation.
+  std::vector<FixtureTown> towns = {{"Aa", "OH", {{2, 70, 60, 90}}},
+                                    {"Bb", "IN", {{1, 70, 60, 30}}}};
+  RouteFixture f;
+  f.app.searchMode = SearchMode::Time;
+  f.app.searchModeTitle = "Shortest Time    ";
+  showTowns(f, towns);
+  ASSERT_EQ(f.app.route.routeSwapped, 1);
+  EXPECT_EQ(f.row(2), rowOf({{36, "To Bb, IN"}}));
+  EXPECT_TRUE(startsWith(f.row(6), "    Aa, OH"));
+  EXPECT_TRUE(startsWith(f.row(8), "    Bb, IN"));
+}
+
 // Twenty legs: offsets 0..8 can be shown.
 TEST(RouteScreen, MouseOnTheScrollCellsWithTheClickDelay) {
   struct Case {
