@@ -19,7 +19,10 @@ const require = createRequire(import.meta.url);
 
 const args = process.argv.slice(2);
 const locateOnly = args.includes("--locate");
-const datPath = args.find((a) => !a.startsWith("--")) ?? path.join(root, "data", "TALVORIN.DAT");
+const samplePath = path.join(root, "data", "TALVORIN.DAT");
+const datPath = args.find((a) => !a.startsWith("--")) ?? samplePath;
+// The known trips are between cities of the sample network; another file may lack them.
+const tripsRequired = path.resolve(datPath) === samplePath;
 
 const LOW = 1.0;
 const HIGH = 1.5;
@@ -278,7 +281,8 @@ if (locateOnly) {
   const byKey = new Map(cities.slice(1).map((c) => [c.key, c.num]));
   for (const [a, b, known] of TRIPS) {
     if (!byKey.has(a) || !byKey.has(b)) {
-      problem(`${a} - ${b}: city missing`);
+      if (tripsRequired) problem(`${a} - ${b}: city missing`);
+      else console.log(`  ${a} - ${b}: not in this file`);
       continue;
     }
     const got = shortest(cities, byKey.get(a), byKey.get(b));
