@@ -32,9 +32,26 @@ int weightOf(const Connection& c, Weight w) {
   return w == Weight::Miles ? c.miles : c.minutes;
 }
 
-bool noNegativeWeights(const RoadNetwork& net, Weight w) {
-  return std::none_of(net.conns.begin(), net.conns.end(),
-                      [w](const Connection& c) { return weightOf(c, w) < 0; });
+// Packs each connection's neighbour and weight into one word, in the order of
+// net.conns, so that a pass reads half the bytes per road. Returns true when no
+// weight is negative.
+bool packRoads(const RoadNetwork& net, Weight w, std::vector<uint32_t>& roads) {
+  roads.resize(net.conns.size());
+  bool noNegative = true;
+  for (size_t i = 0; i < net.conns.size(); ++i) {
+    const Connection& c = net.conns[i];
+    const int weight = weightOf(c, w);
+    noNegative &= weight >= 0;
+    roads[i] = (static_cast<uint32_t>(static_cast<uint16_t>(c.neighbour)) << 16) |
+               static_cast<uint16_t>(weight);
+  }
+  return noNegative;
+}
+int roadNeighbour(uint32_t road) {
+  return static_cast<int>(road >> 16);
+}
+int roadWeight(uint32_t road) {
+  return static_cast<int16_t>(road & 0xFFFF);
 }
 
 // Costs are added in int; a result below the 16-bit range is held at its floor (only
@@ -187,11 +204,11 @@ bool searchPass(const RoadNetwork& net, int root, int target, Weight weight, Rou
   bool reached = false;
   for (;;) {
     const int count = net.count[current];
-    for (int k = 1; k <= count; ++k) {
-      const Connection& c = net.conn(current, k);
-      const int nb = c.neighbour;
+    const uint32_t* roads = route.scratch.roads.data() + net.first[current];
+    for (int k = 0; k < count; ++k) {
+      const int nb = roadNeighbour(roads[k]);
       if (link[nb] < 0) continue;
-      const int candidate = cost[current] + weightOf(c, weight);
+      const int candidate = cost[current] + roadWeight(roads[k]);
       if (candidate < cost[nb]) {
         cost[nb] = clampCost(candidate);
         link[nb] = static_cast<int16_t>(current);
@@ -263,7 +280,7 @@ bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route, Searc
   };
 
   const Weight weight = mode == SearchMode::Mileage ? Weight::Miles : Weight::Minutes;
-  const bool byBucket = noNegativeWeights(net, weight);
+  const bool byBucket = packRoads(net, weight, route.scratch.roads);
   auto pass = [&] {
     return runPass(net, route.end, route.start, weight, byBucket, route, progress, context);
   };

@@ -22,7 +22,8 @@ struct SearchLabels {
 // Storage the search reuses from search to search, so that a search allocates nothing
 // once it has run on a network of the same size.
 struct SearchScratch {
-  std::vector<uint32_t> heap;  // (cost, city) keys, when a weight is negative
+  std::vector<uint32_t> roads;  // neighbour and weight of each connection, packed
+  std::vector<uint32_t> heap;   // (cost, city) keys, when a weight is negative
   // Otherwise cities by cost 0..9999: a list per cost through entryNext, -1 ending it.
   std::vector<int32_t> bucketHead;
   size_t bucketsInUse = 0;  // lists past this one are empty
