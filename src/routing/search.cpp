@@ -3,7 +3,7 @@
 // The selection order is that of a linear scan over all cities (least cost, then
 // lowest city number, among tentative cities below the selection ceiling), produced
 // here with a priority queue keyed by (cost, city number) plus an ascending pointer
-// over the cities still at the unreached cost, so a pass costs O((N + E) log N).
+// over the cities still at the unreached cost, so a pass costs at most O((N + E) log N).
 #include "routing/search.h"
 
 #include <algorithm>
