@@ -1,11 +1,17 @@
 // The network file loader, the driving-time rule and the driving-time file writer.
 #include "network/network.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,72 +28,86 @@ namespace {
 // hand every other form to the generic item reader from the item's first byte, so
 // the results are the generic reader's by construction.
 
-inline void skipBlanks(ItemReader& r) {
-  while (r.pos < r.data.size() && r.data[r.pos] == ' ') ++r.pos;
+// The reads lean on the terminating zero byte that std::string keeps after its
+// data: it is neither a blank, a digit nor a separator, so the scans need no bounds
+// test, and a zero byte inside the data sends the item to the generic reader.
+
+inline const char* skipBlanks(const char* p) {
+  while (*p == ' ') ++p;
+  return p;
 }
 
 // After an item: blanks, then one comma or one line end (CR LF, CR or LF).
-inline void finishItem(ItemReader& r) {
-  skipBlanks(r);
-  const size_t n = r.data.size();
-  if (r.pos >= n) return;
-  char c = r.data[r.pos];
-  if (c == ',') {
-    ++r.pos;
-  } else if (c == '\r') {
-    ++r.pos;
-    if (r.pos < n && r.data[r.pos] == '\n') ++r.pos;
-  } else if (c == '\n') {
-    ++r.pos;
-  }
+inline const char* finishItem(const char* p) {
+  p = skipBlanks(p);
+  if (*p == ',') return p + 1;
+  if (*p == '\r') return p[1] == '\n' ? p + 2 : p + 1;
+  if (*p == '\n') return p + 1;
+  return p;
 }
 
-inline int16_t readInt(ItemReader& r, ItemPath path) {
-  if (path == ItemPath::Fast) {
-    const size_t start = r.pos;
-    skipBlanks(r);
-    const std::string& s = r.data;
-    const size_t n = s.size();
-    size_t p = r.pos;
-    bool neg = false;
-    if (p < n && s[p] == '-') {
-      neg = true;
-      ++p;
-    }
-    const size_t digits = p;
-    int v = 0;
-    while (p < n && p - digits < 6 && s[p] >= '0' && s[p] <= '9') v = v * 10 + (s[p++] - '0');
-    if (p > digits && (p == n || s[p] == ' ' || s[p] == ',' || s[p] == '\r' || s[p] == '\n')) {
-      if (neg) v = -v;
-      if (v >= -32768 && v <= 32767) {
-        r.pos = p;
-        finishItem(r);
-        return int16_t(v);
+// A reader's position held as a pointer while a file is parsed; written back when
+// the generic reader takes over and at the end.
+template <ItemPath Path>
+struct Items {
+  ItemReader& r;
+  const char* const s;
+  const char* const end;
+  const char* p;
+
+  explicit Items(ItemReader& reader)
+      : r(reader), s(reader.data.c_str()), end(s + reader.data.size()), p(s + reader.pos) {}
+  ~Items() { r.pos = size_t(p - s); }
+  Items(const Items&) = delete;
+  Items& operator=(const Items&) = delete;
+
+  int16_t integer() {
+    if constexpr (Path == ItemPath::Fast) {
+      const char* q = skipBlanks(p);
+      const bool neg = *q == '-';
+      q += neg;
+      const char* const digits = q;
+      unsigned v = 0;
+      while (unsigned(*q - '0') < 10) v = v * 10 + unsigned(*q++ - '0');
+      const char c = *q;
+      // One to five digits, ended as a numeric item ends.
+      if (size_t(q - digits) - 1 < 5 &&
+          (c == ' ' || c == ',' || c == '\r' || c == '\n' || q == end)) {
+        const int x = neg ? -int(v) : int(v);
+        if (x >= -32768 && x <= 32767) {
+          p = finishItem(q);
+          return int16_t(x);
+        }
       }
     }
-    r.pos = start;
+    r.pos = size_t(p - s);
+    const int16_t v = readInteger(r);
+    p = s + r.pos;
+    return v;
   }
-  return readInteger(r);
-}
 
-inline void readTextInto(ItemReader& r, std::string& out, ItemPath path) {
-  if (path == ItemPath::Fast) {
-    skipBlanks(r);
-    const std::string& s = r.data;
-    const size_t n = s.size();
-    if (r.pos < n && s[r.pos] != '"') {
-      size_t b = r.pos, p = r.pos;
-      while (p < n && s[p] != ',' && s[p] != '\r' && s[p] != '\n') ++p;
-      size_t e = p;
-      while (e > b && s[e - 1] == ' ') --e;
-      out.assign(s, b, e - b);
-      r.pos = p;
-      finishItem(r);
-      return;
+  void text(std::string& out) {
+    if constexpr (Path == ItemPath::Fast) {
+      const char* const b = skipBlanks(p);
+      if (b < end && *b != '"') {
+        const char* q = b;
+        for (;; ++q) {
+          const char c = *q;
+          if (c > ',') continue;  // letters and digits: the common case, one test
+          if (c == ',' || c == '\r' || c == '\n' || q == end) break;
+        }
+        const char* e = q;
+        while (e > b && e[-1] == ' ') --e;
+        out.assign(b, size_t(e - b));
+        p = finishItem(q);
+        return;
+      }
     }
+    r.pos = size_t(p - s);
+    out = readText(r);
+    p = s + r.pos;
   }
-  out = readText(r);
-}
+};
 
 std::string readerWhere(std::string_view file, int record) {
   std::string w(file);
@@ -117,16 +137,21 @@ void checkSpeeds(int interstateMph, int otherMph) {
 
 // --- loading -------------------------------------------------------------------
 
-void loadNetworkItems(RoadNetwork& net, ItemReader& dat, ItemReader* times,
-                      const LoadObserver& observer, std::string_view datName,
-                      std::string_view timName, ItemPath path) {
+namespace {
+
+template <ItemPath path>
+void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadObserver& observer,
+               std::string_view datName, std::string_view timName) {
   net = RoadNetwork{};
   int last = 0;    // the last city number field read: what every failure names
   int record = 0;  // the record being read, for the message
   bool inTimes = false;
   try {
-    const int n = readInt(dat, path);
-    const int m = readInt(dat, path);
+    Items<path> d(dat);
+    std::optional<Items<path>> tm;
+    if (times) tm.emplace(*times);
+    const int n = d.integer();
+    const int m = d.integer();
     if (n < 0 || m < 0)
       throw LoadError(0, std::string(datName) + ": the header's city count (" + std::to_string(n) +
                              ") and connection capacity (" + std::to_string(m) +
@@ -150,10 +175,10 @@ void loadNetworkItems(RoadNetwork& net, ItemReader& dat, ItemReader* times,
     for (int i = 1; i <= n; ++i) {
       record = i;
       inTimes = false;
-      last = readInt(dat, path);
-      readTextInto(dat, t.name[i], path);
-      readTextInto(dat, t.state[i], path);
-      const int count = readInt(dat, path);
+      last = d.integer();
+      d.text(t.name[i]);
+      d.text(t.state[i]);
+      const int count = d.integer();
       if (observer.onCity) observer.onCity(n, last);
       if (count < 0)
         throw LoadError(last, readerWhere(datName, i) + ": the connection count " +
@@ -167,22 +192,22 @@ void loadNetworkItems(RoadNetwork& net, ItemReader& dat, ItemReader* times,
                                     std::to_string(m) + " of the header");
         Connection c;
         inTimes = false;
-        c.neighbour = readInt(dat, path);
+        c.neighbour = d.integer();
         if (c.neighbour < 1 || c.neighbour > n)
           throw LoadError(last, readerWhere(datName, i) + ": connection " + std::to_string(k) +
                                     " names city " + std::to_string(c.neighbour) +
                                     ", which is not a city number 1.." + std::to_string(n));
-        c.routeCode = readInt(dat, path);
-        c.miles = readInt(dat, path);
+        c.routeCode = d.integer();
+        c.miles = d.integer();
         if (times) {
           inTimes = true;
-          c.minutes = readInt(*times, path);
+          c.minutes = tm->integer();
         }
         t.conns.push_back(c);
       }
       if (count == 0 && times) {
         inTimes = true;
-        readInt(*times, path);  // the deleted city's placeholder
+        tm->integer();  // the deleted city's placeholder
       }
     }
     t.first[size_t(n) + 1] = int32_t(t.conns.size());
@@ -192,6 +217,45 @@ void loadNetworkItems(RoadNetwork& net, ItemReader& dat, ItemReader* times,
   } catch (const std::bad_alloc&) {
     throw LoadError(last, std::string(datName) + ": the tables do not fit in memory");
   }
+}
+
+// The whole file read straight into the string: one copy, where a read through a
+// buffer makes two (a tenth of the load time of a large network).
+bool readWholeFile(const std::filesystem::path& path, std::string& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return readFileBytes(path, out);  // not a plain file: let the general reader try
+  }
+  out.resize(size_t(st.st_size));
+  size_t done = 0;
+  for (;;) {
+    if (done == out.size()) out.resize(done + 65536);  // the file grew meanwhile
+    const ssize_t got = ::read(fd, out.data() + done, out.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    done += size_t(got);
+  }
+  ::close(fd);
+  out.resize(done);
+  return true;
+}
+
+}  // namespace
+
+void loadNetworkItems(RoadNetwork& net, ItemReader& dat, ItemReader* times,
+                      const LoadObserver& observer, std::string_view datName,
+                      std::string_view timName, ItemPath path) {
+  if (path == ItemPath::Fast)
+    loadItems<ItemPath::Fast>(net, dat, times, observer, datName, timName);
+  else
+    loadItems<ItemPath::Generic>(net, dat, times, observer, datName, timName);
 }
 
 void loadNetworkFromBytes(RoadNetwork& net, std::string datBytes, std::string timBytes,
@@ -206,9 +270,9 @@ void loadNetwork(RoadNetwork& net, const std::filesystem::path& dir, const std::
   net = RoadNetwork{};
   const std::string datName = base + ".DAT", timName = base + ".TIM";
   ItemReader dat, tim;
-  if (!readFileBytes(dir / datName, dat.data))
+  if (!readWholeFile(dir / datName, dat.data))
     throw LoadError(0, datName + " could not be read in " + dir.string());
-  if (!readFileBytes(dir / timName, tim.data))
+  if (!readWholeFile(dir / timName, tim.data))
     throw LoadError(0, timName + " could not be read in " + dir.string());
   loadNetworkItems(net, dat, &tim, observer, datName, timName);
 }
@@ -258,15 +322,18 @@ int fileMinutes(const std::string& state, const std::string& routeText, int mile
   return int(roundHalfEven(double(h) * 60.0));
 }
 
-std::string drivingTimeBytes(std::string datBytes, int interstateMph, int otherMph,
-                             const RebuildObserver& observer, ItemPath path) {
-  checkSpeeds(interstateMph, otherMph);
+namespace {
+
+template <ItemPath path>
+std::string timeBytes(std::string datBytes, int interstateMph, int otherMph,
+                      const RebuildObserver& observer) {
   ItemReader r = itemReaderFromBytes(std::move(datBytes));
   std::string out;
   int record = 0, last = 0;
   try {
-    const int cities = readInt(r, path);
-    readInt(r, path);  // the capacity is not used here
+    Items<path> in(r);
+    const int cities = in.integer();
+    in.integer();  // the capacity is not used here
     out.reserve(r.data.size() / 3);
     std::string name, state, route;
     int counter = 0, spinner = 0;
@@ -277,10 +344,10 @@ std::string drivingTimeBytes(std::string datBytes, int interstateMph, int otherM
         if (observer.onSpinner) observer.onSpinner(c, 25 + spinner);
         spinner = (spinner + 1) % 3;
       }
-      last = readInt(r, path);
-      readTextInto(r, name, path);
-      readTextInto(r, state, path);
-      const int k = readInt(r, path);
+      last = in.integer();
+      in.text(name);
+      in.text(state);
+      const int k = in.integer();
       if (k < 0)
         throw std::runtime_error("city record " + std::to_string(c) + " (city number " +
                                  std::to_string(last) + "): the connection count " +
@@ -290,9 +357,9 @@ std::string drivingTimeBytes(std::string datBytes, int interstateMph, int otherM
         continue;
       }
       for (int j = 1; j <= k; ++j) {
-        readInt(r, path);  // neighbour
-        readTextInto(r, route, path);
-        const int miles = readInt(r, path);
+        in.integer();  // neighbour
+        in.text(route);
+        const int miles = in.integer();
         int minutes = 0;
         try {
           minutes = fileMinutes(state, route, miles, interstateMph, otherMph);
@@ -314,6 +381,16 @@ std::string drivingTimeBytes(std::string datBytes, int interstateMph, int otherM
                              ": " + e.what());
   }
   return out;
+}
+
+}  // namespace
+
+std::string drivingTimeBytes(std::string datBytes, int interstateMph, int otherMph,
+                             const RebuildObserver& observer, ItemPath path) {
+  checkSpeeds(interstateMph, otherMph);
+  return path == ItemPath::Fast
+             ? timeBytes<ItemPath::Fast>(std::move(datBytes), interstateMph, otherMph, observer)
+             : timeBytes<ItemPath::Generic>(std::move(datBytes), interstateMph, otherMph, observer);
 }
 
 void writeDrivingTimes(const std::filesystem::path& dir, const std::string& base, int interstateMph,

@@ -81,14 +81,17 @@ inline NetworkText generateNetwork(const NetworkSpec& spec) {
   NetworkText out;
   out.n = n;
   for (int i = 1; i <= n; ++i) out.m = std::max<int>(out.m, int(lists[size_t(i)].size()));
-  out.dat = " " + std::to_string(n) + " , " + std::to_string(out.m) + " \r\n";
   out.dat.reserve(size_t(n) * 64);
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + to_string().
+  out.dat.append(" ").append(std::to_string(n)).append(" , ").append(std::to_string(out.m));
+  out.dat.append(" \r\n");
   out.tim.reserve(size_t(n) * 20);
   for (int i = 1; i <= n; ++i) {
     const std::string state = kStates[rng() % (sizeof kStates / sizeof *kStates)];
     const auto& list = lists[size_t(i)];
-    out.dat += " " + std::to_string(i) + " ,City" + std::to_string(i) + "," + state + ", " +
-               std::to_string(list.size()) + " \r\n";
+    out.dat.append(" ").append(std::to_string(i)).append(" ,City").append(std::to_string(i));
+    out.dat.append(",").append(state).append(", ").append(std::to_string(list.size()));
+    out.dat.append(" \r\n");
     if (list.empty()) {
       out.tim += " 0 \r\n";
       continue;
@@ -100,8 +103,9 @@ inline NetworkText generateNetwork(const NetworkSpec& spec) {
         line += ",";
         times += ",";
       }
-      line += " " + std::to_string(r.b) + " ," + (r.routeCode < 0 ? "" : " ") +
-              std::to_string(r.routeCode) + " , " + std::to_string(r.miles) + " ";
+      line.append(" ").append(std::to_string(r.b)).append(r.routeCode < 0 ? " ," : " , ");
+      line.append(std::to_string(r.routeCode)).append(" , ").append(std::to_string(r.miles));
+      line.append(" ");
       times += std::to_string(fileMinutes(state, std::to_string(r.routeCode), r.miles,
                                           spec.interstateMph, spec.otherMph));
     }
