@@ -169,10 +169,11 @@ std::string altKey(uint32_t code) {
   return "";
 }
 
-std::vector<MouseEvent> decodeMouse(uint32_t bstate, int y, int x, bool& left, bool& right) {
+std::vector<MouseEvent> decodeMouse(uint32_t bstate, int y, int x, bool& left, bool& right,
+                                    int screenWidth) {
   const bool on = y >= 0 && y < kRows && x >= 0 && x < kCols;
   const int row = on ? y + 1 : 0;
-  const int col = on ? x + 1 : 0;
+  const int col = !on ? 0 : screenWidth == 40 ? x / 2 * 2 + 1 : x + 1;
   std::vector<MouseEvent> out;
   auto emit = [&] { out.push_back(MouseEvent{row, col, left, right}); };
   auto button = [&](bool& down, uint32_t pressed, uint32_t released, uint32_t clicked) {
@@ -582,7 +583,8 @@ struct TerminalConsole : Console {
         MEVENT ev{};
         if (::getmouse(&ev) == OK) {
           for (const MouseEvent& e :
-               term::decodeMouse(uint32_t(ev.bstate), ev.y, ev.x, mouseLeft, mouseRight)) {
+               term::decodeMouse(uint32_t(ev.bstate), ev.y, ev.x, mouseLeft, mouseRight,
+                                 haveModel ? model.width : kCols)) {
             q.mouse.push_back(e);
             got = true;
           }

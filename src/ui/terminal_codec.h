@@ -41,8 +41,11 @@ std::string altKey(uint32_t code);
 
 // Turns a curses mouse report (bstate, 0-based y and x) into mouse events, keeping the
 // button state in left and right across calls. Positions are 1-based; a position off
-// the 80x25 screen is reported as row 0, column 0.
-std::vector<MouseEvent> decodeMouse(uint32_t bstate, int y, int x, bool& left, bool& right);
+// the 80x25 screen is reported as row 0, column 0. With a 40-column screen each text
+// column c covers two terminal columns and both report 2c - 1, as the screens' hit
+// areas on the 80-column scale expect.
+std::vector<MouseEvent> decodeMouse(uint32_t bstate, int y, int x, bool& left, bool& right,
+                                    int screenWidth = kCols);
 
 // The notice shown while the terminal is smaller than the screen.
 std::string tooSmallNotice(int lines, int cols);

@@ -77,11 +77,12 @@ E2E_TERM=xterm-256color
 start_probe 40 "r e a d y"
 e2e_expect_row 1 "╔ ═ ╗ ▓ é ☺"
 e2e_expect_row 2 "r e a d y"
-# Text column 10 covers terminal columns 19 and 20; both report on the 80-column scale.
+# Text column 10 covers terminal columns 19 and 20; both report 19 (2c - 1) on the
+# 80-column scale. Column 21 is text column 11.
 e2e_click 3 20
-e2e_wait_for "m o u s e   3   2 0   -   -"
-e2e_click 3 19
 e2e_wait_for "m o u s e   3   1 9   -   -"
+e2e_click 3 21
+e2e_wait_for "m o u s e   3   2 1   -   -"
 expect_echo "k e y   0   8 0" Down
 end_probe "b o t t o m"
 

@@ -155,6 +155,24 @@ TEST(MouseDecodeTest, AClickIsAPressThenARelease) {
   EXPECT_EQ(ev[1].col, 80);
 }
 
+TEST(MouseDecodeTest, FortyColumnScreenReportsEachTextColumnAs2cMinus1) {
+  // Both terminal columns of a doubled cell are the same text column: the hit areas of
+  // the 40-column screens (City at text columns 20-23 is 38-45) must cover whole cells.
+  struct Case {
+    int x, width, col;
+  } cases[] = {
+      {0, 40, 1},   {1, 40, 1},   {38, 40, 39}, {39, 40, 39}, {44, 40, 45},
+      {45, 40, 45}, {79, 40, 79}, {19, 80, 20}, {79, 80, 80},
+  };
+  for (const Case& c : cases) {
+    bool left = false, right = false;
+    auto ev = decodeMouse(BUTTON1_RELEASED, 21, c.x, left, right, c.width);
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].col, c.col) << "x " << c.x << " width " << c.width;
+    EXPECT_EQ(ev[0].row, 22);
+  }
+}
+
 TEST(MouseDecodeTest, PositionsOffTheScreenReportNoCell) {
   bool left = false, right = false;
   auto ev = decodeMouse(BUTTON1_PRESSED, 30, 100, left, right);
