@@ -228,7 +228,14 @@ std::string numberImage(float v) {
 }
 
 long long roundHalfEven(double v) {
-  return static_cast<long long>(std::nearbyint(v));
+  // Values from hand-edited files can be far beyond 64 bits (a mileage rate of 1e30);
+  // the conversion saturates instead of being undefined.
+  constexpr double kLimit = 9223372036854775807.0;  // 2^63
+  const double r = std::nearbyint(v);
+  if (std::isnan(r)) return 0;
+  if (r >= kLimit) return std::numeric_limits<long long>::max();
+  if (r <= -kLimit) return std::numeric_limits<long long>::min();
+  return static_cast<long long>(r);
 }
 
 std::string formatPicture(std::string_view picture, std::initializer_list<double> values) {
@@ -256,6 +263,13 @@ std::string formatPicture(std::string_view picture, std::initializer_list<double
     }
     double v = *value++;
     double scale = std::pow(10.0, decimals);
+    if (!(std::fabs(v * scale) < 1e18)) {
+      // Too large for whole-number digits (or not a number): printed as it is, marked.
+      char buf[400];
+      std::snprintf(buf, sizeof buf, "%%%.*f", decimals, v);
+      out += buf;
+      continue;
+    }
     long long scaled = roundHalfEven(v * scale);
     bool neg = scaled < 0;
     unsigned long long mag = neg ? -(unsigned long long)scaled : (unsigned long long)scaled;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <variant>
 
 #include "startup/config.h"
@@ -159,6 +160,9 @@ TEST(Picture, Formats) {
       {"$####.##", {28.08}, "$  28.08"},
       {"$####.##", {12345.5}, "$%12345.50"},
       {"$####.##", {-3.25}, "$  -3.25"},
+      // Far past 64 bits (a huge rate from a hand-edited file): still the whole value.
+      {"###", {1e20}, "%100000000000000000000"},
+      {"$####.##", {-1e20}, "$%-100000000000000000000.00"},
   };
   for (const auto& c : cases) {
     std::string got;
@@ -168,6 +172,20 @@ TEST(Picture, Formats) {
       got = formatPicture(c.picture, {c.values[0], c.values[1]});
     EXPECT_EQ(got, c.expected) << c.picture;
   }
+}
+
+TEST(RoundHalfEven, HalvesToEvenAndSaturatesOutOfRange) {
+  const std::pair<double, long long> cases[] = {
+      {2.5, 2},
+      {3.5, 4},
+      {-2.5, -2},
+      {0.49, 0},
+      {1e30, std::numeric_limits<long long>::max()},
+      {-1e30, std::numeric_limits<long long>::min()},
+      {std::numeric_limits<double>::infinity(), std::numeric_limits<long long>::max()},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+  };
+  for (const auto& [v, expected] : cases) EXPECT_EQ(roundHalfEven(v), expected) << v;
 }
 
 TEST(Writer, LinesEndWithCrLf) {
