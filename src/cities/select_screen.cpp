@@ -196,9 +196,14 @@ void drawStartingCityBox(App& app) {
   normalColors(app);
 
   // A Time search may have left start and end exchanged; put the home city back first.
+  // When the home city was set or changed after that search, neither of the two is the
+  // home city, and the exchange alone would start the route from a city not asked for.
   RouteState& route = app.route;
-  if (app.settings.homeCityInForce && route.start != app.settings.homeCity)
+  const Settings& set = app.settings;
+  if (set.homeCityInForce && route.start != set.homeCity) {
     std::swap(route.start, route.end);
+    if (route.start != set.homeCity) route.start = set.homeCity;
+  }
   frame();
   locate(s, 10, 36);
   printLine(s, "Starting City is " + cityLabel(app, route.start));

@@ -237,11 +237,17 @@ TEST(SelectionScreen, StartingCityBoxPutsTheHomeCityBack) {
     int start, end;
     std::string shown;
     int startAfter, endAfter;
+    bool mono;
   };
   const Case cases[] = {
-      {"no home city", false, 3, 5, "Starting City is City 03, ST", 3, 5},
-      {"home city is start", true, 5, 7, "Starting City is City 05, ST", 5, 7},
-      {"left exchanged by a search", true, 7, 5, "Starting City is City 05, ST", 5, 7},
+      {"no home city", false, 3, 5, "Starting City is City 03, ST", 3, 5, false},
+      {"home city is start", true, 5, 7, "Starting City is City 05, ST", 5, 7, false},
+      {"left exchanged by a search", true, 7, 5, "Starting City is City 05, ST", 5, 7, false},
+      // The home city was set (or changed) after a Time search left start and end
+      // exchanged: neither of them is the home city, which must still be the start.
+      {"home city set after an exchanged search", true, 7, 3, "Starting City is City 05, ST", 5, 7,
+       false},
+      {"monochrome", false, 3, 5, "Starting City is City 03, ST", 3, 5, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -251,13 +257,18 @@ TEST(SelectionScreen, StartingCityBoxPutsTheHomeCityBack) {
     a.app.route.start = static_cast<int16_t>(c.start);
     a.app.route.end = static_cast<int16_t>(c.end);
     a.app.selection.citiesChosen = 1;
+    a.app.settings.displayCode = c.mono ? 1 : 0;
     runScreen(a, true);
     const Screen& s = a.app.tui.screen;
     EXPECT_EQ(rowText(s, 9).substr(34, 43), "\xC9" + std::string(41, '\xCD') + "\xBB");
     EXPECT_EQ(rowText(s, 10).substr(35, c.shown.size()), c.shown);
     EXPECT_EQ(rowText(s, 14).substr(36, 43), std::string(43, '\xB2'));
-    EXPECT_EQ(cellAt(s, 10, 36).fg, 6);
-    EXPECT_EQ(cellAt(s, 10, 36).bg, 8);
+    // Frame and name brown on grey, shadow black on blue; monochrome all red on white.
+    EXPECT_EQ(cellAt(s, 10, 36).fg, c.mono ? 4 : 6);
+    EXPECT_EQ(cellAt(s, 10, 36).bg, c.mono ? 15 : 8);
+    EXPECT_EQ(cellAt(s, 9, 35).fg, c.mono ? 4 : 6);
+    EXPECT_EQ(cellAt(s, 14, 40).fg, c.mono ? 4 : 0);
+    EXPECT_EQ(cellAt(s, 14, 40).bg, c.mono ? 15 : 1);
     EXPECT_EQ(a.app.route.start, c.startAfter);
     EXPECT_EQ(a.app.route.end, c.endAfter);
   }
