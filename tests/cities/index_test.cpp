@@ -103,6 +103,24 @@ TEST(Sorter, BrokenInputIsASortedDataErrorAndKeepsTheOldIndex) {
   }
 }
 
+TEST(Sorter, BusyIndicatorCyclesPerPassAndRestartsForTheStateSort) {
+  // D,C,B,A by name takes four passes (two at gap 2, two at gap 1); the state sort of the
+  // result, all in one state and already in order, takes one pass per gap.
+  CityDir dir;
+  dir.write("TALVORIN.DAT", networkFile({{"D", "ST"}, {"C", "ST"}, {"B", "ST"}, {"A", "ST"}}));
+  std::vector<int> shown;
+  std::vector<SortStep> steps;
+  SortObserver obs;
+  obs.onPass = [&](int ch) { shown.push_back(ch); };
+  obs.onStep = [&](SortStep st) { steps.push_back(st); };
+  writeCityIndexes(dir.path, "TALVORIN", obs);
+  EXPECT_EQ(shown, (std::vector<int>{25, 26, 27, 25, 25, 26}));
+  EXPECT_EQ(steps,
+            (std::vector<SortStep>{SortStep::SortingByCity, SortStep::SavingCity, SortStep::Saved,
+                                   SortStep::SortingByState, SortStep::SavingState, SortStep::Saved,
+                                   SortStep::CreatingTimes}));
+}
+
 TEST(Sorter, ScreenShowsItsProgressLines) {
   CityDir dir;
   dir.write("TALVORIN.DAT", networkFile(testing::numberedCities(12)));
