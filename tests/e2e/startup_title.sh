@@ -37,7 +37,9 @@ e2e_expect_row 5 "$(pad40 13)$(wide "December 22, 1992")"
 e2e_expect_row 19 "$(pad40 11)$(wide "Reading in Distances")"
 e2e_expect_row 20 "$(pad40 13)$(wide "Counting to: 3")"
 e2e_expect_row 21 "$(pad40 13)$(wide "City Number: 3")"
-e2e_type "c"
+# A click on the right half of the "y" of "City" (text column 23, terminal column 46)
+# chooses City: the whole doubled cell is on the word.
+e2e_click 22 46
 e2e_wait_for "Select Starting city"
 e2e_type "q"
 e2e_wait_for "REALLY want to Quit"
