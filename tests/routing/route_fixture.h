@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +63,18 @@ std::vector<FixtureTown> chainTowns(int n, MilesOf miles) {
   return towns;
 }
 
+// The headless end, counting the polls that return at once. A screen that waits by
+// polling without blocking runs up a large count before the empty script stops it.
+struct CountingConsole : HeadlessConsole {
+  long nonBlockingPolls = 0;
+  void pollInput(InputQueues& q, std::optional<Clock::duration> timeout) override {
+    if (timeout && *timeout <= Clock::duration::zero()) ++nonBlockingPolls;
+    HeadlessConsole::pollInput(q, timeout);
+  }
+};
+
 struct RouteFixture {
-  HeadlessConsole console;
+  CountingConsole console;
   App app;
 
   RouteFixture() {
@@ -104,10 +115,10 @@ struct RouteFixture {
   void key(std::string_view name) { pressKey(console, name); }
   void type(std::string_view text) { typeText(console, text); }
   void click(int r, int c) { clickAt(console, r, c); }
-  void mouse(int r, int c, bool left) {
+  void mouse(int r, int c, bool left, bool right = false) {
     ScriptStep st;
     st.kind = ScriptStep::Mouse;
-    st.mouse = MouseEvent{r, c, left, false};
+    st.mouse = MouseEvent{r, c, left, right};
     console.script.push_back(st);
   }
   void pause(Clock::duration d) { pauseFor(console, d); }

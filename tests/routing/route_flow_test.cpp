@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "routing/route_fixture.h"
+#include "routing/route_screen.h"
 
 namespace tv {
 namespace {
@@ -175,6 +176,42 @@ TEST(SearchRoute, RefusesRoutesItCannotSearch) {
     EXPECT_EQ(searchRoute(f.app), Next::NewRoute);
     EXPECT_EQ(f.beeps(), 1);
     EXPECT_EQ(f.row(6), "");
+  }
+}
+
+// Each screen of the flow, left waiting with nothing more to read, must be blocked on
+// the console: a few polls without waiting, not one per pass of a busy loop.
+TEST(WaitingScreens, BlockOnTheConsoleInsteadOfPolling) {
+  struct Case {
+    const char* name;
+    void (*script)(RouteFixture&);
+    void (*run)(RouteFixture&);
+  };
+  auto none = [](RouteFixture&) {};
+  auto confirm = [](RouteFixture& f) { confirmRoute(f.app); };
+  auto route = [](RouteFixture& f) {
+    findRoute(f.app.network, f.app.searchMode, f.app.route);
+    showRoute(f.app);
+  };
+  const Case cases[] = {
+      {"the confirmation question", none, confirm},
+      {"the confirmation, after a click elsewhere", [](RouteFixture& f) { f.click(5, 5); },
+       confirm},
+      {"the confirmation, button held", [](RouteFixture& f) { f.mouse(12, 30, true); }, confirm},
+      {"the route screen", none, route},
+      {"the route screen, after a click elsewhere", [](RouteFixture& f) { f.click(3, 3); }, route},
+      {"the route screen, right button held", [](RouteFixture& f) { f.mouse(10, 10, false, true); },
+       route},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RouteFixture f;
+    f.setNetwork(threeTowns());
+    f.app.route.start = 1;
+    f.app.route.end = 3;
+    c.script(f);
+    EXPECT_TRUE(runUntilIdle([&] { c.run(f); }));
+    EXPECT_LT(f.console.nonBlockingPolls, 100);
   }
 }
 

@@ -136,6 +136,7 @@ TEST(MenuCommands, ProductInformationStaysUntilAKeyOrAClick) {
     const bool waiting = runUntilIdle([&] { result = runMenuCommand(f.app, 4, 1, ""); });
     if (way == 0) {
       EXPECT_TRUE(waiting);
+      EXPECT_LT(f.console.nonBlockingPolls, 100);  // blocked on the console, not polling
       EXPECT_TRUE(contains(f.row(3), "TALVORIN PC"));
       EXPECT_TRUE(contains(screenText(f), "Press any key or click to continue"));
     } else {
