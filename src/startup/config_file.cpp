@@ -24,6 +24,18 @@ void checkSpeed(int number, const char* what, int mph) {
                       "; an average speed must be at least 1 mile per hour.");
 }
 
+// Text fields are written as they are, except that one the item reader would not give
+// back whole (a comma or a line end inside, blanks at either end: a hand-edited quoted
+// field) is put between double quotes, so that a rewrite never shifts the later fields.
+void writeTextField(TextWriter& w, const std::string& text) {
+  const bool splits = text.find_first_of(",\r\n") != std::string::npos ||
+                      (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  if (splits && text.find('"') == std::string::npos)
+    writeLine(w, "\"" + text + "\"");
+  else
+    writeLine(w, text);
+}
+
 }  // namespace
 
 ConfigFile readConfigFile(const std::filesystem::path& path, bool checkSpeeds) {
@@ -53,17 +65,17 @@ std::string configFileBytes(const ConfigFile& c) {
   TextWriter w;
   writeItem(w, (long long)c.displayCode);
   endLine(w);
-  writeLine(w, c.displayName);
+  writeTextField(w, c.displayName);
   writeItem(w, (long long)c.printerCode);
   endLine(w);
-  writeLine(w, c.printerName);
+  writeTextField(w, c.printerName);
   writeItem(w, (long long)c.mileageFlag);
   endLine(w);
   if (c.mileageFlag == 1) {
     writeItem(w, c.mileageRate);
     endLine(w);
   }
-  writeLine(w, c.dataFileName);
+  writeTextField(w, c.dataFileName);
   writeItem(w, (long long)c.interstateMph);
   endLine(w);
   writeItem(w, (long long)c.otherMph);

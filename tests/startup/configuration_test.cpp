@@ -148,6 +148,10 @@ TEST_F(ConfigFixture, DisplayCodeRewriteKeepsEveryOtherField) {
       {"no mileage rate",
        crlf({" 1 ", "Monochrome", " 0 ", "Daisy Wheel", " 0 ", "MAPS", " 60 ", " 50 "}),
        crlf({" 2 ", "Hercules", " 0 ", "Daisy Wheel", " 0 ", "MAPS", " 60 ", " 50 "})},
+      // Written bare, the comma would split the name and shift every later field.
+      {"hand-quoted printer name with a comma",
+       crlf({" 0 ", "Color", " 1 ", "\"Laser, Inkjet\"", " 0 ", "TALVORIN", " 55 ", " 45 "}),
+       crlf({" 2 ", "Hercules", " 1 ", "\"Laser, Inkjet\"", " 0 ", "TALVORIN", " 55 ", " 45 "})},
   };
   for (const Case& c : cases) {
     dir.write(kConfigFile, c.before);
