@@ -7,13 +7,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "network/network_bytes.h"
 #include "textio/textio.h"
@@ -61,24 +65,69 @@ struct Items {
   Items(const Items&) = delete;
   Items& operator=(const Items&) = delete;
 
-  int16_t integer() {
-    if constexpr (Path == ItemPath::Fast) {
-      const char* q = skipBlanks(p);
+  // The plain forms of a numeric item, read at q: on success q moves past the item and
+  // its separator. Otherwise q stays and the generic reader must take the item.
+  static bool plainInteger(const char*& at, const char* end, int16_t& out) {
+    {
+      const char* q = skipBlanks(at);
       const bool neg = *q == '-';
       q += neg;
-      const char* const digits = q;
       unsigned v = 0;
-      while (unsigned(*q - '0') < 10) v = v * 10 + unsigned(*q++ - '0');
+      int len = 0;
+      if (end - q >= 8) {
+        // Eight bytes at once: the count of leading digits and their value without a
+        // branch per digit (the digit counts vary, so a per-digit loop mispredicts).
+        uint64_t w;
+        std::memcpy(&w, q, 8);
+        const uint64_t x = w - 0x3030303030303030u;
+        const uint64_t nonDigit = (x | (x + 0x7676767676767676u)) & 0x8080808080808080u;
+        len = nonDigit ? std::countr_zero(nonDigit) >> 3 : 8;
+        if (len >= 1 && len <= 5) {
+          uint64_t d =
+              (x << (64 - 8 * len));  // the digits, as an 8-digit number with leading zeros
+          d = (d * 10) + (d >> 8);
+          d = (((d & 0x000000FF000000FFu) * 0x000F424000000064u) +
+               (((d >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u)) >>
+              32;
+          v = unsigned(d);
+        }
+        q += len;
+      } else {
+        const char* const digits = q;
+        while (unsigned(*q - '0') < 10) v = v * 10 + unsigned(*q++ - '0');
+        len = int(q - digits);
+      }
       const char c = *q;
       // One to five digits, ended as a numeric item ends.
-      if (size_t(q - digits) - 1 < 5 &&
-          (c == ' ' || c == ',' || c == '\r' || c == '\n' || q == end)) {
-        const int x = neg ? -int(v) : int(v);
-        if (x >= -32768 && x <= 32767) {
-          p = finishItem(q);
-          return int16_t(x);
+      if (len >= 1 && len <= 5 && (c == ' ' || c == ',' || c == '\r' || c == '\n' || q == end)) {
+        const int xv = neg ? -int(v) : int(v);
+        if (xv >= -32768 && xv <= 32767) {
+          at = finishItem(q);
+          out = int16_t(xv);
+          return true;
         }
       }
+    }
+    return false;
+  }
+
+  // Reads the item at q (a copy of p the caller keeps in a register over a run of
+  // items) and moves q past it.
+  int16_t integerAt(const char*& q) {
+    int16_t v;
+    if constexpr (Path == ItemPath::Fast) {
+      if (plainInteger(q, end, v)) return v;
+    }
+    p = q;
+    v = integer();
+    q = p;
+    return v;
+  }
+
+  int16_t integer() {
+    if constexpr (Path == ItemPath::Fast) {
+      int16_t v;
+      if (plainInteger(p, end, v)) return v;
     }
     r.pos = size_t(p - s);
     const int16_t v = readInteger(r);
@@ -139,43 +188,78 @@ void checkSpeeds(int interstateMph, int otherMph) {
 
 namespace {
 
+// The driving-time file's values in file order, read ahead of the network file (on a
+// worker thread) up to the first failure, which is kept with its place.
+struct TimeValues {
+  std::vector<int16_t> values;
+  size_t failAt = SIZE_MAX;  // index of the value whose read failed
+  std::string failure;
+};
+
+template <ItemPath path>
+void readTimeValues(ItemReader& tim, size_t limit, TimeValues& out) {
+  Items<path> tm(tim);
+  out.values.reserve(std::min(limit, tim.data.size() / 2 + 1));
+  try {
+    while (out.values.size() < limit) out.values.push_back(tm.integer());
+  } catch (const ReadError& e) {
+    out.failAt = out.values.size();
+    out.failure = e.what();
+  } catch (const std::bad_alloc&) {
+    out.failAt = out.values.size();
+    out.failure = "the driving times do not fit in memory";
+  }
+}
+
+// Reads both files in the order a single pass through them would: city by city, each
+// connection's three items from the network file and then its minutes from the
+// driving-time file. The driving-time file depends on nothing in the network file, so
+// its values are read ahead on a worker thread and matched to the connections
+// afterwards; a failure is reported for whichever file a single pass would have failed
+// in first, with the same city.
 template <ItemPath path>
 void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadObserver& observer,
                std::string_view datName, std::string_view timName) {
   net = RoadNetwork{};
-  int last = 0;    // the last city number field read: what every failure names
-  int record = 0;  // the record being read, for the message
-  bool inTimes = false;
+  int last = 0;         // the last city number field read: what every failure names
+  int record = 0;       // the record being read, for the message
+  size_t consumed = 0;  // driving-time values a single pass would have read so far
+  RoadNetwork t;
+  std::vector<int> numbers;  // each record's number field, for a driving-time failure
+  TimeValues tv;
+  std::jthread worker;
+  // No file holds more connections than it has bytes for (three items of at least one
+  // byte each), and a driving-time file is read for at most one value per connection
+  // or deleted city.
+  const size_t connBound = dat.data.size() / 3 + 1;
+  std::optional<LoadError> datFailure;
   try {
     Items<path> d(dat);
-    std::optional<Items<path>> tm;
-    if (times) tm.emplace(*times);
     const int n = d.integer();
     const int m = d.integer();
     if (n < 0 || m < 0)
       throw LoadError(0, std::string(datName) + ": the header's city count (" + std::to_string(n) +
                              ") and connection capacity (" + std::to_string(m) +
                              ") must not be negative");
-    RoadNetwork t;
+    if (times)
+      worker = std::jthread(
+          [&tv, times, limit = connBound + size_t(n)] { readTimeValues<path>(*times, limit, tv); });
     t.n = n;
     t.m = m;
     t.name.resize(size_t(n) + 1);
     t.state.resize(size_t(n) + 1);
     t.count.assign(size_t(n) + 1, 0);
     t.first.assign(size_t(n) + 2, 0);
-    // One allocation in the normal case: no file holds more connections than the
-    // capacity allows or than it has bytes for (three items of at least one byte each,
-    // and one driving time each).
-    size_t bound = size_t(n) * size_t(m);
-    bound = std::min(bound, dat.data.size() / 3 + 1);
+    numbers.assign(size_t(n) + 1, 0);
+    size_t bound = std::min(size_t(n) * size_t(m), connBound);
     if (times) bound = std::min(bound, times->data.size() + 1);
     t.conns.reserve(bound);
     if (observer.onHeader) observer.onHeader(n, m);
 
     for (int i = 1; i <= n; ++i) {
       record = i;
-      inTimes = false;
       last = d.integer();
+      numbers[size_t(i)] = last;
       d.text(t.name[i]);
       d.text(t.state[i]);
       const int count = d.integer();
@@ -185,38 +269,62 @@ void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadO
                                   std::to_string(count) + " is negative");
       t.count[i] = int16_t(count);
       t.first[i] = int32_t(t.conns.size());
+      // The connection items are read through a local position that stays in a
+      // register; it is written back after the city's connections.
+      const char* dq = d.p;
       for (int k = 1; k <= count; ++k) {
         if (k > m)
           throw LoadError(last, readerWhere(datName, i) + ": the connection count " +
                                     std::to_string(count) + " is above the capacity " +
                                     std::to_string(m) + " of the header");
         Connection c;
-        inTimes = false;
-        c.neighbour = d.integer();
+        c.neighbour = d.integerAt(dq);
         if (c.neighbour < 1 || c.neighbour > n)
           throw LoadError(last, readerWhere(datName, i) + ": connection " + std::to_string(k) +
                                     " names city " + std::to_string(c.neighbour) +
                                     ", which is not a city number 1.." + std::to_string(n));
-        c.routeCode = d.integer();
-        c.miles = d.integer();
-        if (times) {
-          inTimes = true;
-          c.minutes = tm->integer();
-        }
+        c.routeCode = d.integerAt(dq);
+        c.miles = d.integerAt(dq);
         t.conns.push_back(c);
+        consumed += times != nullptr;
       }
-      if (count == 0 && times) {
-        inTimes = true;
-        tm->integer();  // the deleted city's placeholder
-      }
+      d.p = dq;
+      if (count == 0) consumed += times != nullptr;  // the deleted city's placeholder
     }
     t.first[size_t(n) + 1] = int32_t(t.conns.size());
-    net = std::move(t);
   } catch (const ReadError& e) {
-    throw LoadError(last, readerWhere(inTimes ? timName : datName, record) + ": " + e.what());
+    datFailure.emplace(last, readerWhere(datName, record) + ": " + e.what());
+  } catch (const LoadError& e) {
+    datFailure.emplace(e);
   } catch (const std::bad_alloc&) {
-    throw LoadError(last, std::string(datName) + ": the tables do not fit in memory");
+    datFailure.emplace(last, std::string(datName) + ": the tables do not fit in memory");
   }
+  if (worker.joinable()) worker.join();
+
+  // The driving-time failure comes first when a single pass would have met it before
+  // the network file's own failure (or before its end).
+  if (times && tv.failAt < consumed) {
+    size_t j = 0;
+    int i = 1;
+    for (; i <= t.n; ++i) {
+      const size_t used = t.count[i] > 0 ? size_t(t.count[i]) : 1;
+      if (tv.failAt < j + used) break;
+      j += used;
+    }
+    throw LoadError(numbers[size_t(i)], readerWhere(timName, i) + ": " + tv.failure);
+  }
+  if (datFailure) throw *datFailure;
+  if (times) {
+    size_t j = 0;
+    for (int i = 1; i <= t.n; ++i) {
+      if (t.count[i] == 0) {
+        ++j;
+        continue;
+      }
+      for (int k = 1; k <= t.count[i]; ++k) t.conn(i, k).minutes = tv.values[j++];
+    }
+  }
+  net = std::move(t);
 }
 
 // The whole file read straight into the string: one copy, where a read through a

@@ -210,8 +210,77 @@ TEST(LoadNetwork, ReadsBothFilesFromTheDirectory) {
   EXPECT_EQ(net.n, 0);
 }
 
+// The loader in its plainest form: one pass through both files, each connection's three
+// items from the network file and then its minutes from the driving-time file, all with
+// the generic item reader. The loader reads the driving-time file ahead on a worker
+// thread; it must fail in the same file, at the same city, as this single pass does.
+void sequentialLoad(RoadNetwork& net, std::string datBytes, std::string timBytes) {
+  ItemReader d = itemReaderFromBytes(std::move(datBytes));
+  ItemReader t = itemReaderFromBytes(std::move(timBytes));
+  net = RoadNetwork{};
+  int last = 0, record = 0;
+  bool inTimes = false;
+  auto where = [&](const char* file) {
+    return std::string(file) + (record > 0 ? ", city record " + std::to_string(record) : "");
+  };
+  RoadNetwork r;
+  try {
+    const int n = readInteger(d), m = readInteger(d);
+    if (n < 0 || m < 0)
+      throw LoadError(0, "dat: the header's city count (" + std::to_string(n) +
+                             ") and connection capacity (" + std::to_string(m) +
+                             ") must not be negative");
+    r.n = n;
+    r.m = m;
+    r.name.resize(size_t(n) + 1);
+    r.state.resize(size_t(n) + 1);
+    r.count.assign(size_t(n) + 1, 0);
+    r.first.assign(size_t(n) + 2, 0);
+    for (int i = 1; i <= n; ++i) {
+      record = i;
+      inTimes = false;
+      last = readInteger(d);
+      r.name[size_t(i)] = readText(d);
+      r.state[size_t(i)] = readText(d);
+      const int count = readInteger(d);
+      if (count < 0)
+        throw LoadError(last, where("dat") + ": the connection count " + std::to_string(count) +
+                                  " is negative");
+      r.count[size_t(i)] = int16_t(count);
+      r.first[size_t(i)] = int32_t(r.conns.size());
+      for (int k = 1; k <= count; ++k) {
+        if (k > m)
+          throw LoadError(last, where("dat") + ": the connection count " + std::to_string(count) +
+                                    " is above the capacity " + std::to_string(m) +
+                                    " of the header");
+        inTimes = false;
+        Connection c;
+        c.neighbour = readInteger(d);
+        if (c.neighbour < 1 || c.neighbour > n)
+          throw LoadError(last, where("dat") + ": connection " + std::to_string(k) +
+                                    " names city " + std::to_string(c.neighbour) +
+                                    ", which is not a city number 1.." + std::to_string(n));
+        c.routeCode = readInteger(d);
+        c.miles = readInteger(d);
+        inTimes = true;
+        c.minutes = readInteger(t);
+        r.conns.push_back(c);
+      }
+      if (count == 0) {
+        inTimes = true;
+        readInteger(t);
+      }
+    }
+    r.first[size_t(n) + 1] = int32_t(r.conns.size());
+  } catch (const ReadError& e) {
+    throw LoadError(last, where(inTimes ? "tim" : "dat") + ": " + e.what());
+  }
+  net = std::move(r);
+}
+
 // The inline item reads must give exactly what the generic item reader gives, on the
-// plain forms they take and on every odd form they hand over.
+// plain forms they take and on every odd form they hand over; and reading the
+// driving-time file ahead must change nothing against the single pass.
 TEST(LoadNetwork, FastItemReadsAgreeWithTheGenericReader) {
   fixtures::NetworkText base =
       fixtures::generateNetwork({.cities = 40, .seed = 7, .deletedEvery = 9});
@@ -230,9 +299,15 @@ TEST(LoadNetwork, FastItemReadsAgreeWithTheGenericReader) {
       else
         target.insert(at, piece);
     }
-    RoadNetwork fast, generic;
-    std::string fastError, genericError;
-    int fastCity = -1, genericCity = -1;
+    RoadNetwork fast, generic, single;
+    std::string fastError, genericError, singleError;
+    int fastCity = -1, genericCity = -1, singleCity = -1;
+    try {
+      sequentialLoad(single, dat, tim);
+    } catch (const LoadError& e) {
+      singleError = e.what();
+      singleCity = e.lastCity;
+    }
     try {
       ItemReader d = itemReaderFromBytes(dat), t = itemReaderFromBytes(tim);
       loadNetworkItems(fast, d, &t, {}, "dat", "tim", ItemPath::Fast);
@@ -249,6 +324,13 @@ TEST(LoadNetwork, FastItemReadsAgreeWithTheGenericReader) {
     }
     ASSERT_EQ(fastError, genericError) << dat << "\n---\n" << tim;
     ASSERT_EQ(fastCity, genericCity);
+    ASSERT_EQ(fastError, singleError) << dat << "\n---\n" << tim;
+    ASSERT_EQ(fastCity, singleCity);
+    if (singleError.empty()) {
+      ASSERT_EQ(fast.conns.size(), single.conns.size());
+      for (size_t i = 0; i < fast.conns.size(); ++i)
+        ASSERT_EQ(fast.conns[i].minutes, single.conns[i].minutes);
+    }
     ASSERT_EQ(fast.name, generic.name);
     ASSERT_EQ(fast.state, generic.state);
     ASSERT_EQ(fast.count, generic.count);
