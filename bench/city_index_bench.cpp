@@ -54,13 +54,3 @@ BENCHMARK(BM_SortCityIndexes)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Weak, like the other benchmark files' entry points, so that the program links with
-// any one of them.
-__attribute__((weak)) int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -85,13 +85,3 @@ void BM_WholeTimeRoute(benchmark::State& state) {
 BENCHMARK(BM_WholeTimeRoute)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// The benchmark program's entry point. Weak, so that another benchmark file may bring
-// its own without a clash.
-__attribute__((weak)) int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
