@@ -4,8 +4,6 @@
 
 namespace tv {
 
-void selectionHelp(App&, const std::string&) {}
-void routeHelp(App&) {}
 void routeViewer(App&) {}
 void mileageCalculations(App&) {}
 void setDefaults(App&) {}
