@@ -1,4 +1,6 @@
 // The key-list windows of the city selection screen and the route result screen.
+#include "tools/help.h"
+
 #include <string>
 #include <string_view>
 
@@ -36,8 +38,9 @@ WindowSpec helpSpec(int bottom) {
   return w;
 }
 
-// Runs the window's dialog until it is closed or Escape is pressed.
-void helpDialog(Tui& t) {
+}  // namespace
+
+void closeButtonDialog(Tui& t) {
   for (;;) {
     windowRun(t, 1, 0);
     const int event = dialogEvent(t, 0);
@@ -51,8 +54,6 @@ void helpDialog(Tui& t) {
     }
   }
 }
-
-}  // namespace
 
 void selectionHelp(App& app, const std::string& /*key*/) {
   Tui& t = app.tui;
@@ -70,7 +71,7 @@ void selectionHelp(App& app, const std::string& /*key*/) {
   windowPrint(t, 1, keyLine(" Re-Run Last Route - R ", std::string(24, ' ')));
   windowLine(t, 8);
   buttonOpen(t, 1, 2, "CLOSE", 10, 20, 1, 0, 1);
-  helpDialog(t);
+  closeButtonDialog(t);
   windowClose(t, 0);
   menuOn(t);
 }
@@ -88,7 +89,7 @@ void routeHelp(App& app) {
   windowLine(t, 6);
   windowPrint(t, 1, " Return to Selection Screen ---------- Space Bar");
   buttonOpen(t, 1, 2, "CLOSE", 9, 21, 1, 0, 1);
-  helpDialog(t);
+  closeButtonDialog(t);
   windowClose(t, 0);
 }
 

@@ -5,9 +5,7 @@
 namespace tv {
 
 void routeViewer(App&) {}
-void mileageCalculations(App&) {}
 void setDefaults(App&) {}
-void mileageWindow(App&) {}
 void printRoute(App&) {}
 void saveRoute(App&) {}
 

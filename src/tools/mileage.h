@@ -1,0 +1,22 @@
+// The mileage cost calculator: the Mileage Calculations screen and the mileage window
+// (entry points in tools/commands.h), and the money text they show.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "routing/legs.h"
+
+namespace tv {
+
+// "$" amounts: whole dollars, ".", two digits of cents rounded half to even (a blank
+// before a positive amount, a minus before a negative one): 28.08 -> " 28.08".
+std::string amountText(Money v);
+
+// The configuration rewrite of the calculator: every field read and written back with
+// the mileage flag and, when it is 1, the rate replaced. False with error set when the
+// file cannot be read or written; the file is then left as it was.
+bool saveMileageSettings(const std::filesystem::path& path, int flag, float rate,
+                         std::string& error);
+
+}  // namespace tv
