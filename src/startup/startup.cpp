@@ -14,6 +14,7 @@
 #include "cities/index.h"
 #include "routing/route_flow.h"
 #include "startup/configuration.h"
+#include "startup/reports.h"
 #include "startup/switches.h"
 #include "startup/title.h"
 #include "textio/textio.h"
@@ -31,23 +32,36 @@ std::string shownPath(const App& app, const std::string& name) {
   return (app.dir / name).lexically_normal().string();
 }
 
-void runIndexBuilder(App& app) {
-  try {
-    sortCityIndexes(app);
-  } catch (const SortedDataError& e) {
-    throw StartupFailure(std::string("The sorted city files could not be built: ") + e.what());
-  }
-}
-
 void chooseAndLoadDisplayList(App& app) {
   const char preset = presetDisplayLetter(app.startup.commandTail, app.startup.envLetters);
   try {
     const char letter = chooseDisplayOrder(app, preset);
     loadDisplayList(app, letter);
-  } catch (const SortedDataError& e) {
-    throw StartupFailure(std::string("The sorted city files are in error: ") + e.what() +
-                         " Start the program with /I to build them again.");
+  } catch (const std::exception&) {
+    reportSortedDataError(app, true);
   }
+}
+
+// Step 10 under the load-phase handler. False when the display code was rewritten and
+// start-up goes on from the configuration again.
+bool loadUnderTitleScreen(App& app, const std::string& base) {
+  int lastCity = 0;
+  LoadObserver observer = titleScreenObserver(app);
+  observer.onCity = [&lastCity, onCity = observer.onCity](int n, int number) {
+    lastCity = number;
+    onCity(n, number);
+  };
+  try {
+    loadNetwork(app.network, app.dir, base, observer);
+    return true;
+  } catch (const FortyColumnsRefused&) {
+  } catch (const LoadError& e) {
+    reportDataError(app, e.lastCity);
+  } catch (const std::exception&) {
+    reportDataError(app, lastCity);
+  }
+  reportDisplayRewrite(app);
+  return false;
 }
 
 // Gives the terminal back when the run leaves runProgram by any way.
@@ -103,48 +117,43 @@ void startupSequence(App& app, RunMemory& memory) {
   windowInit(t);
   mouseHide(t);
 
-  // 5: configuration and home city.
-  try {
-    readConfiguration(app);
-  } catch (const ConfigError& e) {
-    throw StartupFailure(std::string("The configuration could not be read: ") + e.what() +
-                         " Run INSTALL to create it.");
-  }
-  readHomeCity(app);
+  // 5 to 13; the display rewrite resumes at 5 with the services as they are.
+  for (;;) {
+    // 5: configuration and home city.
+    try {
+      readConfiguration(app);
+    } catch (const std::exception&) {
+      reportConfigurationFailure(app);
+    }
+    readHomeCity(app);
 
-  // 6 and 7: the network file must be there.
-  setWidth(s, 80);
-  const std::string base = app.settings.dataFileName;
-  if (!canOpenForReading(app.dir / (base + ".DAT")))
-    throw StartupFailure("The data file " + shownPath(app, base + ".DAT") +
-                         " was not found. Check the data file name in " + kConfigFile + ".");
-
-  // 8: the index and driving-time files; missing ones are built, then start-up begins
-  // again. A second miss in the same run means the builder cannot make them.
-  for (const char* ext : {".CTY", ".STA", ".TIM"}) {
-    if (canOpenForReading(app.dir / (base + ext))) continue;
-    if (memory.indexRebuilt)
-      throw StartupFailure("The file " + shownPath(app, base + ext) +
-                           " is still missing after the sorted files were built.");
-    runIndexBuilder(app);
-    memory.indexRebuilt = true;
-    throw RestartRequest{};
-  }
-
-  // 9: "/I" rebuilds the sorted files first.
-  if (app.startup.commandTail == "/I") {
-    runIndexBuilder(app);
+    // 6 and 7: the network file must be there.
     setWidth(s, 80);
-    clearScreen(s);
-  }
+    const std::string base = app.settings.dataFileName;
+    if (!canOpenForReading(app.dir / (base + ".DAT"))) reportDataFileNotFound(app);
 
-  // 10: the network, under the title screen.
-  try {
-    loadNetwork(app.network, app.dir, base, titleScreenObserver(app));
-  } catch (const LoadError& e) {
-    throw StartupFailure(
-        "The data file " + shownPath(app, base + ".DAT") + " (or its driving times, " + base +
-        ".TIM) has an error near city number " + std::to_string(e.lastCity) + ": " + e.what());
+    // 8: the index and driving-time files; missing ones are built, then start-up begins
+    // again. A second miss in the same run means the builder cannot make them.
+    for (const char* ext : {".CTY", ".STA", ".TIM"}) {
+      if (canOpenForReading(app.dir / (base + ext))) continue;
+      if (memory.indexRebuilt)
+        throw StartupFailure("The file " + shownPath(app, base + ext) +
+                             " is still missing after the sorted files were built.");
+      reportSortedFilesMissing(app);
+      runIndexBuilder(app);
+      memory.indexRebuilt = true;
+      throw RestartRequest{};
+    }
+
+    // 9: "/I" rebuilds the sorted files first.
+    if (app.startup.commandTail == "/I") {
+      runIndexBuilder(app);
+      setWidth(s, 80);
+      clearScreen(s);
+    }
+
+    // 10: the network, under the title screen.
+    if (loadUnderTitleScreen(app, base)) break;
   }
   presentScreen(t, true);
   // A home city file written for an older copy of the network may name a city this

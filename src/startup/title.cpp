@@ -1,5 +1,6 @@
 #include "startup/title.h"
 
+#include "startup/reports.h"
 #include "textio/textio.h"
 
 namespace tv {
@@ -38,9 +39,11 @@ LoadObserver titleScreenObserver(App& app) {
   LoadObserver o;
   o.onHeader = [&app](int, int) {
     Tui& t = app.tui;
-    const bool can40 = t.console == nullptr || t.console->supports40Columns();
-    // A console without 40 columns stays at 80 and takes the 80-column positions.
-    if (!app.settings.hercules && can40) setWidth(t.screen, 40);
+    if (!app.settings.hercules) {
+      // Start-up answers this with the display rewrite to the Hercules layout.
+      if (t.console != nullptr && !t.console->supports40Columns()) throw FortyColumnsRefused{};
+      setWidth(t.screen, 40);
+    }
     setScreenColors(app, 15, 1);
     app.searchModeTitle = "Shortest Distance";
     drawTitleScreen(app);

@@ -16,8 +16,8 @@ void drawTitleScreen(App& app);
 // each ending its line.
 void drawLoadCounters(App& app, int n, int number);
 
-// What loadNetwork calls back: after the header the 40-column switch (unless the
-// Hercules layout is set or the console cannot show 40 columns), the normal colours,
+// What loadNetwork calls back: after the header the 40-column switch unless the
+// Hercules layout is set (FortyColumnsRefused when the console cannot), the normal colours,
 // the "Shortest Distance" title and the title screen; after each city the counters,
 // shown on the terminal at a throttled rate.
 LoadObserver titleScreenObserver(App& app);

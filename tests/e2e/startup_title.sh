@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The real program in a terminal: the missing sorted files are built and start-up runs
-# again up to the title screen with the display-order question, in the 40-column layout
-# (each cell two terminal columns wide) and in the Hercules layout at 80 columns; a
-# missing configuration ends the run with a message and a non-zero status.
+# The real program in a terminal: the report of the missing sorted files, after a key
+# the files are built and start-up runs again up to the title screen with the
+# display-order question, in the 40-column layout (each cell two terminal columns wide)
+# and in the Hercules layout at 80 columns; a missing configuration shows its report
+# and Esc ends the run with a non-zero status.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 unset TALVORIN
@@ -29,6 +30,10 @@ make_work() {
 work="$E2E_TMP/color"
 make_work "$work" 0
 e2e_start "$work" "$bin"
+e2e_wait_for "THE SORTED DATA FILE(s) WERE NOT FOUND"
+e2e_expect_row 2 "Press any key to create them from the TALVORIN.DAT file..."
+[[ ! -f "$work/TALVORIN.CTY" ]] || e2e_fail "sorted files built before the key"
+e2e_type "x"
 e2e_wait_for "$(wide "Sort Display by City or by State?")"
 [[ -f "$work/TALVORIN.CTY" && -f "$work/TALVORIN.STA" ]] || e2e_fail "sorted files not built"
 e2e_expect_row 2 "$(pad40 15)$(wide "TALVORIN PC")"
@@ -53,6 +58,8 @@ e2e_tmux kill-server >/dev/null 2>&1 || true
 work="$E2E_TMP/hercules"
 make_work "$work" 2
 e2e_start "$work" "$bin"
+e2e_wait_for "THE SORTED DATA FILE(s) WERE NOT FOUND"
+e2e_type "x"
 e2e_wait_for "Sort Display by City or by State?"
 e2e_expect_row 2 "$(pad80 35)TALVORIN PC"
 e2e_expect_row 4 "$(pad80 35)RELEASE 3.1e"
@@ -65,12 +72,15 @@ e2e_wait_exit >/dev/null
 e2e_finish
 e2e_tmux kill-server >/dev/null 2>&1 || true
 
-# -- no configuration: a message naming the file once the terminal is given back
+# -- no configuration: the report offers INSTALL; Esc ends the run
 work="$E2E_TMP/empty"
 mkdir -p "$work"
 e2e_start "$work" "$bin" "/C"
+e2e_wait_for "Since the configuration file was not found"
+e2e_expect_row 4 "otherwise, press ESC to exit back to DOS..."
+e2e_type "q"
+e2e_keys Escape
 status=$(e2e_wait_exit)
 [[ "$status" != 0 ]] || e2e_fail "a missing configuration ended with status 0"
-grep -qF "TALVORIN.CFG" "$E2E_TMP/stderr.log" || e2e_fail "no message naming TALVORIN.CFG"
 e2e_finish
 echo "startup_title: ok"

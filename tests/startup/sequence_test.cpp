@@ -2,6 +2,7 @@
 // directory.
 #include <gtest/gtest.h>
 
+#include "cities/index.h"
 #include "startup/startup.h"
 #include "startup_fixture.h"
 
@@ -39,6 +40,7 @@ struct SequenceFixture : ::testing::Test {
     dir.write(kConfigFile, kConfig);
     dir.write("TALVORIN.DAT", kNetwork);
     dir.write("TALVORIN.TIM", kTimes);
+    writeCityIndexes(dir.path, "TALVORIN");
   }
 
   Reached run(std::vector<std::string> args, std::optional<std::string> env = std::nullopt,
@@ -64,6 +66,9 @@ struct SequenceFixture : ::testing::Test {
 };
 
 TEST_F(SequenceFixture, MissingSortedFilesAreBuiltAndStartUpBeginsAgain) {
+  std::filesystem::remove(dir.path / "TALVORIN.CTY");
+  std::filesystem::remove(dir.path / "TALVORIN.STA");
+  pressKey(console, "Space");  // the report of the missing files
   Reached r = run({"talvorin", "/c"});
   EXPECT_EQ(r.outcome.message, "");
   EXPECT_EQ(r.starts, 2);
@@ -83,6 +88,7 @@ TEST_F(SequenceFixture, EnvironmentLetterChoosesTheOrderWithoutAsking) {
 }
 
 TEST_F(SequenceFixture, SortedFilesStillMissingAfterARebuildEndTheRun) {
+  std::filesystem::remove(dir.path / "TALVORIN.CTY");
   RunMemory rebuilt;
   rebuilt.indexRebuilt = true;
   Reached r = run({"talvorin", "/C"}, std::nullopt, rebuilt);
@@ -92,8 +98,8 @@ TEST_F(SequenceFixture, SortedFilesStillMissingAfterARebuildEndTheRun) {
 }
 
 TEST_F(SequenceFixture, SlashIRebuildsStaleSortedFiles) {
-  run({"talvorin", "/C"});  // builds the sorted files
   dir.write("TALVORIN.CTY", "");
+  pressKey(console, "Space");  // the sorted data error
   Reached stale = run({"talvorin"}, "/C");
   EXPECT_FALSE(stale.waiting);
   EXPECT_NE(stale.outcome.exitCode, 0);
@@ -115,46 +121,6 @@ TEST_F(SequenceFixture, HomeCityOutsideTheNetworkIsDropped) {
     Reached r = run({"talvorin", "/C"});
     EXPECT_TRUE(r.waiting) << c.city;
     EXPECT_EQ(r.homeCity, c.inForce) << c.city;
-  }
-}
-
-TEST_F(SequenceFixture, StartUpFailuresEndWithAMessageNamingTheCause) {
-  struct Case {
-    const char* what;
-    std::function<void(ScratchDir&)> arrange;
-    std::string mention;
-  } cases[] = {
-      {"no configuration", [](ScratchDir& d) { std::filesystem::remove(d.path / kConfigFile); },
-       kConfigFile},
-      {"zero speed",
-       [](ScratchDir& d) {
-         d.write(kConfigFile,
-                 crlf({" 0 ", "Color", " 0 ", "Daisy Wheel", " 0 ", "TALVORIN", " 55 ", " 0 "}));
-       },
-       "field 9"},
-      {"no network file",
-       [](ScratchDir& d) {
-         d.write(kConfigFile,
-                 crlf({" 0 ", "Color", " 0 ", "Daisy Wheel", " 0 ", "MAPS", " 55 ", " 45 "}));
-       },
-       "MAPS.DAT"},
-      {"broken network file",
-       [](ScratchDir& d) {
-         d.write("TALVORIN.CTY", "");
-         d.write("TALVORIN.STA", "");
-         d.write("TALVORIN.DAT", crlf({" 3 , 2 ", " 1 ,Gamma,NJ, 1 ", " 2 , 1 , 10 ",
-                                       " 2 ,Alpha,CT, 2 ", " 1 , 1 , 10 "}));
-       },
-       "city number 2"},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    c.arrange(dir);
-    Reached r = run({"talvorin", "/C"});
-    EXPECT_FALSE(r.waiting) << c.what;
-    EXPECT_NE(r.outcome.exitCode, 0) << c.what;
-    EXPECT_NE(r.outcome.message.find(c.mention), std::string::npos)
-        << c.what << ": " << r.outcome.message;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "startup/configuration.h"
+#include "startup/reports.h"
 
 namespace tv {
 namespace {
@@ -77,11 +78,14 @@ TEST_F(TitleFixture, MonochromeKeepsTheTitleColourOnTheReleaseLines) {
   EXPECT_EQ(colours(19, 11), std::make_pair(15, 0));
 }
 
-TEST_F(TitleFixture, ConsoleWithout40ColumnsUsesThe80ColumnPositions) {
+TEST_F(TitleFixture, ConsoleWithout40ColumnsIsRefusedUnlessHercules) {
   console.can40 = false;
   configure(0);
-  load(1);
+  EXPECT_THROW(load(1), FortyColumnsRefused);
   EXPECT_EQ(app.tui.screen.width, 80);
+
+  configure(2);  // the Hercules layout never asks for 40 columns
+  load(1);
   EXPECT_EQ(row(2), std::string(34, ' ') + "TALVORIN PC");
   EXPECT_EQ(row(21), std::string(32, ' ') + "City Number: 1");
 }
