@@ -4,9 +4,6 @@
 
 namespace tv {
 
-void routeViewer(App&) {}
 void setDefaults(App&) {}
-void printRoute(App&) {}
-void saveRoute(App&) {}
 
 }  // namespace tv

@@ -1,0 +1,42 @@
+// The one way out to a printer: a printer device, the system spooler or a file.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+// The printer conditions the screens know, by their codes; Other is any failure the
+// screens have no message for.
+enum class PrinterCondition {
+  None = 0,
+  TimeOut = 24,
+  Fault = 25,
+  OutOfPaper = 27,
+  Unavailable = 68,
+  Other = -1
+};
+
+enum class PrinterKind { File, Device, Spooler };
+
+struct PrinterPort {
+  PrinterKind kind = PrinterKind::File;
+  std::string target;  // file or device path; spooler queue ("" = the default queue)
+  // A test port: when set, printouts go here instead and it says how they fared.
+  std::function<PrinterCondition(std::string_view bytes)> test;
+};
+
+inline constexpr const char* kPrinterVariable = "TALVORIN_PRINTER";
+inline constexpr const char* kDefaultPrintFile = "TALVORIN.PRN";
+
+// "lp:QUEUE", "lp", "file:PATH", a path starting with /dev/; anything else (or nothing)
+// is the file TALVORIN.PRN in the working directory.
+PrinterPort printerPortFrom(std::string_view setting);
+// The port named by TALVORIN_PRINTER.
+PrinterPort printerFromEnvironment();
+
+// Sends one whole printout. A file port appends, so printouts accumulate like paper.
+PrinterCondition printerSend(PrinterPort& port, std::string_view bytes);
+
+}  // namespace tv

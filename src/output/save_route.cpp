@@ -1,0 +1,121 @@
+// Save route: the file-name dialogue on rows 20 and 21 of the route screen and the
+// route file it writes.
+#include "output/output.h"
+#include "routing/listing.h"
+#include "textio/textio.h"
+#include "tools/commands.h"
+
+namespace tv {
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return s;
+}
+
+void blankRows(App& app, int width) {
+  Screen& s = app.tui.screen;
+  for (int r : {20, 21}) {
+    locate(s, r, 1);
+    printText(s, std::string(size_t(width), ' '));
+  }
+}
+
+// The route screen's scroll box, whose top two rows the dialogue wrote over.
+void redrawScrollBox(App& app) {
+  Screen& s = app.tui.screen;
+  const std::string h(13, char(205));
+  setScreenColors(app, 15, 1);
+  locate(s, 20, 25);
+  printText(s, char(201) + h + char(203) + h + char(187));
+  locate(s, 21, 25);
+  printText(s, std::string(1, char(186)) + "  Scroll ");
+  setScreenColors(app, 10, 1);
+  printText(s, "U");
+  setScreenColors(app, 15, 1);
+  printText(s, "p  " + std::string(1, char(186)) + " Scroll ");
+  setScreenColors(app, 10, 1);
+  printText(s, "D");
+  setScreenColors(app, 15, 1);
+  printText(s, "own " + std::string(1, char(186)));
+  locate(s, 22, 25);
+  printText(s, char(202) + h + char(202) + h + char(202));
+}
+
+void finish(App& app, int width) {
+  blankRows(app, width);
+  if (app.routeScreen.multiPage == 1) redrawScrollBox(app);
+}
+
+void message(App& app, std::string_view text) {
+  locate(app.tui.screen, 21, 1);
+  printText(app.tui.screen, text);
+}
+
+}  // namespace
+
+std::string routeFileBytes(App& app) {
+  const Settings& st = app.settings;
+  const ListingOptions opts{app.searchModeTitle, st.heavyRule,     st.lightRule, st.mileageFlag,
+                            st.mileageRate,      st.interstateMph, st.otherMph};
+  std::string out;
+  for (const std::string& line : routeListing(app.network, app.route, app.legCursor, opts)) {
+    out += line;
+    out += "\r\n";
+  }
+  if (st.mileageFlag == 1) app.routeCost = routeCostOf(app.legCursor.totalMiles, st.mileageRate);
+  return out;
+}
+
+std::filesystem::path typedFilePath(const std::filesystem::path& base, const std::string& typed,
+                                    std::string_view extension) {
+  const size_t slash = typed.rfind('/');
+  const std::string name = upper(slash == std::string::npos ? typed : typed.substr(slash + 1));
+  if (name.empty()) return {};
+  const std::string file = name + std::string(extension);
+  if (slash == std::string::npos) return base / file;
+  const std::filesystem::path dir(typed.substr(0, slash + 1));
+  return (dir.is_absolute() ? dir : base / dir) / file;
+}
+
+void saveRoute(App& app) {
+  if (!app.route.found) return;
+  Tui& t = app.tui;
+  Screen& s = t.screen;
+  for (;;) {
+    locate(s, 20, 1);
+    printText(s, std::string(79, ' '));
+    locate(s, 20, 1);
+    const std::string typed = promptLine(t, "What file do you want to save this route under", true);
+    const std::string answer = upper(typed);
+    if (answer.empty()) {
+      finish(app, 79);
+      return;
+    }
+    if (answer.compare(0, 8, "TALVORIN") == 0) {
+      beep(t);
+      locate(s, 20, 47);
+      printText(s, std::string(12, ' '));
+      message(app, "You cannot use the filename TALVORIN!  Please select another name");
+      continue;
+    }
+    blankRows(app, 78);
+    if (answer.find('.') != std::string::npos) {
+      message(app, "Talvorin PC will supply the extender.  Please enter only the filename.");
+      continue;
+    }
+    const std::filesystem::path path = typedFilePath(app.dir, typed, ".TLV");
+    std::string error;
+    if (path.empty() || !writeFileAtomically(path, routeFileBytes(app), error)) {
+      // The old file, if any, is untouched; the user can pick another name.
+      beep(t);
+      message(app, "The route file could not be written.  Please select another name");
+      continue;
+    }
+    finish(app, 78);
+    return;
+  }
+}
+
+}  // namespace tv
