@@ -72,6 +72,7 @@ TEST(MileageScreen, MenuRows) {
   EXPECT_EQ(f.row(6), "    1)  Calculate actual cost per mile based on price of gasoline");
   EXPECT_EQ(f.row(9), "    4)  Return to Talvorin with no changes");
   EXPECT_EQ(f.row(11), "Which one?");
+  EXPECT_LT(f.console.nonBlockingPolls, 100);  // waits on the console, not by spinning
   EXPECT_EQ(f.cell(1, 1).fg, 15);
   EXPECT_EQ(f.cell(1, 1).bg, 1);
 }
@@ -87,6 +88,7 @@ TEST(MileageScreen, RateFromFuelIsRoundedToFourDecimals) {
   EXPECT_EQ(f.row(7), "That works out to 4.4 cents per mile.");
   EXPECT_EQ(f.row(8), "Would you like to save this amount to disk ([Y]/N)?");
   EXPECT_EQ(f.app.settings.mileageRate, .044f);
+  EXPECT_LT(f.console.nonBlockingPolls, 100);
 
   // 1 / 3 = .33333... is kept as .3333.
   MileageFixture g;
@@ -285,8 +287,8 @@ TEST(MileageScreen, MouseActsOnReleaseInsideTheAreas) {
   g.mouse(7, 66, false);  // released on option 2
   g.reply(".5");
   g.pause(std::chrono::milliseconds(1));  // the clicks come after the reply
-  g.click(6, 47);  // [Y]: save
-  g.click(9, 31);  // [Y]: correct
+  g.click(6, 47);                         // [Y]: save
+  g.click(9, 31);                         // [Y]: correct
   EXPECT_TRUE(g.run());
   EXPECT_EQ(g.file(), configWith(1, .5f));
 
