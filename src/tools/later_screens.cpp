@@ -4,6 +4,4 @@
 
 namespace tv {
 
-void setDefaults(App&) {}
-
 }  // namespace tv
