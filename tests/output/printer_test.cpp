@@ -1,0 +1,105 @@
+// Printer ports: the TALVORIN_PRINTER forms, a file that printouts accumulate in, a
+// device, and the spooler run with an argument vector.
+#include "output/printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "output/output_fixture.h"
+
+namespace tv {
+namespace {
+
+using testing::ScratchDir;
+
+TEST(PrinterPort, SettingForms) {
+  struct Case {
+    const char* setting;
+    PrinterKind kind;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"lp", PrinterKind::Spooler, ""},
+      {"lp:office", PrinterKind::Spooler, "office"},
+      {"file:/tmp/out.prn", PrinterKind::File, "/tmp/out.prn"},
+      {"/dev/usb/lp0", PrinterKind::Device, "/dev/usb/lp0"},
+      {"", PrinterKind::File, "TALVORIN.PRN"},
+      {"lp:", PrinterKind::File, "TALVORIN.PRN"},
+      {"file:", PrinterKind::File, "TALVORIN.PRN"},
+      {"printer", PrinterKind::File, "TALVORIN.PRN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const PrinterPort p = printerPortFrom(c.setting);
+    EXPECT_EQ(p.kind, c.kind);
+    EXPECT_EQ(p.target, c.target);
+  }
+}
+
+TEST(PrinterPort, AFileCollectsPrintoutsLikePaper) {
+  ScratchDir dir;
+  PrinterPort p = printerPortFrom("file:" + (dir.path / "OUT.PRN").string());
+  EXPECT_EQ(printerSend(p, "one\r\n"), PrinterCondition::None);
+  EXPECT_EQ(printerSend(p, "two\r\n"), PrinterCondition::None);
+  EXPECT_EQ(dir.read("OUT.PRN"), "one\r\ntwo\r\n");
+}
+
+TEST(PrinterPort, UnreachablePrintersAreUnavailable) {
+  ScratchDir dir;
+  for (const std::string& setting :
+       {"file:" + (dir.path / "no" / "OUT.PRN").string(), std::string("/dev/no-such-printer")}) {
+    SCOPED_TRACE(setting);
+    PrinterPort p = printerPortFrom(setting);
+    EXPECT_EQ(printerSend(p, "x"), PrinterCondition::Unavailable);
+  }
+}
+
+TEST(PrinterPort, ADeviceWithoutPrinterStatusTakesTheBytes) {
+  PrinterPort p = printerPortFrom("/dev/null");
+  EXPECT_EQ(printerSend(p, "x\r\n\x0c\r\n"), PrinterCondition::None);
+}
+
+// A stand-in `lp` first on PATH that records its arguments and what it read.
+struct FakeSpooler {
+  ScratchDir dir;
+  std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  explicit FakeSpooler(int exitCode) {
+    const std::string d = dir.path.string();
+    dir.write("lp", "#!/bin/sh\nprintf '%s|' \"$@\" > '" + d + "/args'\n/bin/cat > '" + d +
+                        "/input'\nexit " + std::to_string(exitCode) + "\n");
+    ::chmod((dir.path / "lp").c_str(), 0755);
+    ::setenv("PATH", dir.path.c_str(), 1);
+  }
+  ~FakeSpooler() { ::setenv("PATH", oldPath.c_str(), 1); }
+};
+
+TEST(PrinterPort, SpoolerGetsTheQueueAsOneArgument) {
+  FakeSpooler lp(0);
+  PrinterPort p = printerPortFrom("lp:office; rm -rf x");
+  EXPECT_EQ(printerSend(p, "page\r\n"), PrinterCondition::None);
+  EXPECT_EQ(lp.dir.read("args"), "-d|office; rm -rf x|-o|raw|");
+  EXPECT_EQ(lp.dir.read("input"), "page\r\n");
+
+  PrinterPort q = printerPortFrom("lp");
+  EXPECT_EQ(printerSend(q, "page\r\n"), PrinterCondition::None);
+  EXPECT_EQ(lp.dir.read("args"), "-o|raw|");
+}
+
+TEST(PrinterPort, SpoolerFailures) {
+  {
+    FakeSpooler lp(1);
+    PrinterPort p = printerPortFrom("lp");
+    EXPECT_EQ(printerSend(p, "page\r\n"), PrinterCondition::Fault);
+  }
+  ScratchDir empty;
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", empty.path.c_str(), 1);
+  PrinterPort p = printerPortFrom("lp");
+  EXPECT_EQ(printerSend(p, "page\r\n"), PrinterCondition::Unavailable);
+  ::setenv("PATH", oldPath.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace tv
