@@ -40,10 +40,12 @@ PrinterCondition openError(int err) {
   }
 }
 
-PrinterCondition writeError(int err) {
+// The printer drivers report paper out as ENOSPC; in a file it means a full disk.
+PrinterCondition writeError(int err, bool device) {
   switch (err) {
-    case EIO:
     case ENOSPC:
+      return device ? PrinterCondition::OutOfPaper : PrinterCondition::Fault;
+    case EIO:
     case EFBIG:
     case EPIPE:
       return PrinterCondition::Fault;
@@ -56,7 +58,7 @@ PrinterCondition writeError(int err) {
 }
 
 // Writes all bytes, waiting at most kWriteTimeoutMs for the descriptor to take more.
-PrinterCondition writeAll(int fd, std::string_view bytes) {
+PrinterCondition writeAll(int fd, std::string_view bytes, bool device = false) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -72,7 +74,7 @@ PrinterCondition writeAll(int fd, std::string_view bytes) {
       if (r < 0 && errno != EINTR) return PrinterCondition::Other;
       continue;
     }
-    return writeError(n < 0 ? errno : EIO);
+    return writeError(n < 0 ? errno : EIO, device);
   }
   return PrinterCondition::None;
 }
@@ -100,7 +102,7 @@ PrinterCondition sendToDevice(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return openError(errno);
   PrinterCondition c = deviceStatus(fd);
-  if (c == PrinterCondition::None) c = writeAll(fd, bytes);
+  if (c == PrinterCondition::None) c = writeAll(fd, bytes, true);
   ::close(fd);
   return c;
 }

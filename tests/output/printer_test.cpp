@@ -56,9 +56,21 @@ TEST(PrinterPort, UnreachablePrintersAreUnavailable) {
   }
 }
 
-TEST(PrinterPort, ADeviceWithoutPrinterStatusTakesTheBytes) {
-  PrinterPort p = printerPortFrom("/dev/null");
-  EXPECT_EQ(printerSend(p, "x\r\n\x0c\r\n"), PrinterCondition::None);
+TEST(PrinterPort, DeviceAndFileWriteResults) {
+  struct Case {
+    const char* setting;
+    PrinterCondition condition;
+  };
+  const Case cases[] = {
+      {"/dev/null", PrinterCondition::None},        // no printer status: the bytes go out
+      {"/dev/full", PrinterCondition::OutOfPaper},  // ENOSPC from a printer driver
+      {"file:/dev/full", PrinterCondition::Fault},  // ENOSPC in a file: a full disk
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    PrinterPort p = printerPortFrom(c.setting);
+    EXPECT_EQ(printerSend(p, "x\r\n\x0c\r\n"), c.condition);
+  }
 }
 
 // A stand-in `lp` first on PATH that records its arguments and what it read.
