@@ -249,7 +249,9 @@ Go viewOnce(App& app, PrinterPort& port) {
       locationError(s);
       continue;
     }
-    const fs::path shown = fs::absolute(dir, ec).lexically_normal();
+    fs::path shown = fs::absolute(dir, ec).lexically_normal();
+    if (!shown.has_filename() && shown.has_parent_path() && shown != shown.root_path())
+      shown = shown.parent_path();
     printLine(s, ec ? dir.string() : shown.string());
     std::string row;
     for (const std::string& n : names) {
