@@ -39,14 +39,21 @@ BigNetwork& big() {
   return b;
 }
 
+// The program loads once, into empty tables: each load starts from an empty network,
+// and freeing the one before is left out of the time.
 void BM_LoadNetwork32767(benchmark::State& state) {
   BigNetwork& b = big();
-  tv::RoadNetwork net;
+  size_t connections = 0;
   for (auto _ : state) {
+    tv::RoadNetwork net;
     tv::loadNetwork(net, b.dir, "TALVORIN");
     benchmark::DoNotOptimize(net.conns.data());
+    connections = net.conns.size();
+    state.PauseTiming();
+    net = tv::RoadNetwork{};
+    state.ResumeTiming();
   }
-  state.counters["connections"] = double(net.conns.size());
+  state.counters["connections"] = double(connections);
   state.SetBytesProcessed(int64_t(state.iterations()) *
                           int64_t(b.text.dat.size() + b.text.tim.size()));
 }

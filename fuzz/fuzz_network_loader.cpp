@@ -1,7 +1,7 @@
 // Loads arbitrary bytes as a network file and a driving-time file (split at the first
 // zero byte) and runs the checker and the driving-time rebuild on the network bytes.
-// Nothing may crash or hang, and the inline item reads must agree with the generic
-// item reader.
+// Nothing may crash or hang, the inline item reads must agree with the generic item
+// reader, and reading the network file in two halves must change nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,11 +20,12 @@ struct Outcome {
   tv::RoadNetwork net;
 };
 
-Outcome load(const std::string& dat, const std::string& tim, tv::ItemPath path) {
+Outcome load(const std::string& dat, const std::string& tim, tv::ItemPath path,
+             size_t splitBytes = SIZE_MAX) {
   Outcome o;
   tv::ItemReader d = tv::itemReaderFromBytes(dat), t = tv::itemReaderFromBytes(tim);
   try {
-    tv::loadNetworkItems(o.net, d, &t, {}, "dat", "tim", path);
+    tv::loadNetworkItems(o.net, d, &t, {}, "dat", "tim", path, splitBytes);
     o.ok = true;
   } catch (const tv::LoadError& e) {
     o.city = e.lastCity;
@@ -58,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Outcome generic = load(dat, tim, tv::ItemPath::Generic);
   if (fast.ok != generic.ok || fast.city != generic.city || fast.error != generic.error ||
       !same(fast.net, generic.net))
+    std::abort();
+  // Read in two halves, as a large file is: the same outcome.
+  Outcome halves = load(dat, tim, tv::ItemPath::Fast, 0);
+  if (halves.ok != fast.ok || halves.city != fast.city || halves.error != fast.error ||
+      !same(halves.net, fast.net))
     std::abort();
 
   tv::checkNetwork(dat);

@@ -54,14 +54,27 @@ inline const char* finishItem(const char* p) {
 // the generic reader takes over and at the end.
 template <ItemPath Path>
 struct Items {
-  ItemReader& r;
+  ItemReader* r;  // the generic reader for the forms the inline reads do not take
   const char* const s;
   const char* const end;
   const char* p;
+  // Items over the tail of another reader's bytes (the second half of a file): the
+  // generic reader needs bytes of its own, copied only when it is first needed.
+  std::string_view view;
+  std::optional<ItemReader> own;
 
   explicit Items(ItemReader& reader)
-      : r(reader), s(reader.data.c_str()), end(s + reader.data.size()), p(s + reader.pos) {}
-  ~Items() { r.pos = size_t(p - s); }
+      : r(&reader), s(reader.data.c_str()), end(s + reader.data.size()), p(s + reader.pos) {}
+  // bytes must end where a std::string's data ends, before its terminating zero.
+  explicit Items(std::string_view bytes)
+      : r(nullptr), s(bytes.data()), end(s + bytes.size()), p(s), view(bytes) {}
+  ~Items() {
+    if (r && !own) r->pos = size_t(p - s);
+  }
+  ItemReader& reader() {
+    if (!r) r = &own.emplace(itemReaderFromBytes(std::string(view)));
+    return *r;
+  }
   Items(const Items&) = delete;
   Items& operator=(const Items&) = delete;
 
@@ -129,9 +142,10 @@ struct Items {
       int16_t v;
       if (plainInteger(p, end, v)) return v;
     }
-    r.pos = size_t(p - s);
-    const int16_t v = readInteger(r);
-    p = s + r.pos;
+    ItemReader& g = reader();
+    g.pos = size_t(p - s);
+    const int16_t v = readInteger(g);
+    p = s + g.pos;
     return v;
   }
 
@@ -152,9 +166,10 @@ struct Items {
         return;
       }
     }
-    r.pos = size_t(p - s);
-    out = readText(r);
-    p = s + r.pos;
+    ItemReader& g = reader();
+    g.pos = size_t(p - s);
+    out = readText(g);
+    p = s + g.pos;
   }
 };
 
@@ -196,43 +211,194 @@ struct TimeValues {
   std::string failure;
 };
 
+// The worker fills a record of its own and hands it over at the end: writing the
+// shared one as it goes would put its vector ends on the reading thread's cache lines.
 template <ItemPath path>
-void readTimeValues(ItemReader& tim, size_t limit, TimeValues& out) {
-  Items<path> tm(tim);
-  out.values.reserve(std::min(limit, tim.data.size() / 2 + 1));
-  try {
-    while (out.values.size() < limit) out.values.push_back(tm.integer());
-  } catch (const ReadError& e) {
-    out.failAt = out.values.size();
-    out.failure = e.what();
-  } catch (const std::bad_alloc&) {
-    out.failAt = out.values.size();
-    out.failure = "the driving times do not fit in memory";
+void readTimeValues(ItemReader& tim, size_t limit, TimeValues& result) {
+  TimeValues out;
+  {
+    Items<path> tm(tim);
+    out.values.reserve(std::min(limit, tim.data.size() / 2 + 1));
+    try {
+      while (out.values.size() < limit) out.values.push_back(tm.integer());
+    } catch (const ReadError& e) {
+      out.failAt = out.values.size();
+      out.failure = e.what();
+    } catch (const std::bad_alloc&) {
+      out.failAt = out.values.size();
+      out.failure = "the driving times do not fit in memory";
+    }
   }
+  result = std::move(out);
+}
+
+// Why a city record could not be read. The caller adds where (the record number,
+// which the second reader of a split file does not know yet).
+struct RecordFailure {
+  int stage = 0;         // 0: nothing read, 1: the number field read, 2: the count read too
+  int number = 0;        // the number field, from stage 1
+  int count = 0;         // the count, from stage 2
+  size_t connsDone = 0;  // connections read completely before the failure
+  std::string what;
+  bool memory = false;  // out of memory: the message names no record
+};
+
+// Reads one city record and appends its connections. onCount(number) is called once the
+// count has been read, before it is checked, as the title screen's counters expect.
+template <ItemPath path, class OnCount>
+bool readRecord(Items<path>& d, int n, int m, int& number, std::string& name, std::string& state,
+                int16_t& count, std::vector<Connection>& conns, RecordFailure& f,
+                OnCount&& onCount) {
+  try {
+    number = d.integer();
+    f.number = number;
+    f.stage = 1;
+    d.text(name);
+    d.text(state);
+    const int c = d.integer();
+    f.count = c;
+    f.stage = 2;
+    onCount(number);
+    if (c < 0) {
+      f.what = "the connection count " + std::to_string(c) + " is negative";
+      return false;
+    }
+    count = int16_t(c);
+    // The connection items are read through a local position that stays in a
+    // register; it is written back after the city's connections.
+    const char* dq = d.p;
+    for (int k = 1; k <= c; ++k) {
+      if (k > m) {
+        d.p = dq;
+        f.what = "the connection count " + std::to_string(c) + " is above the capacity " +
+                 std::to_string(m) + " of the header";
+        return false;
+      }
+      Connection cn;
+      cn.neighbour = d.integerAt(dq);
+      if (cn.neighbour < 1 || cn.neighbour > n) {
+        d.p = dq;
+        f.what = "connection " + std::to_string(k) + " names city " + std::to_string(cn.neighbour) +
+                 ", which is not a city number 1.." + std::to_string(n);
+        return false;
+      }
+      cn.routeCode = d.integerAt(dq);
+      cn.miles = d.integerAt(dq);
+      conns.push_back(cn);
+      f.connsDone = size_t(k);
+    }
+    d.p = dq;
+    return true;
+  } catch (const ReadError& e) {
+    f.what = e.what();
+  } catch (const std::bad_alloc&) {
+    f.memory = true;
+  }
+  return false;
+}
+
+// City records read from a line start S onwards, on a worker thread, while the first
+// half of the file is read; their record numbers are known only once the first half
+// has ended exactly at S.
+struct RecordsAhead {
+  std::vector<int> numbers;
+  std::vector<std::string> names, states;
+  std::vector<int16_t> counts;
+  std::vector<Connection> conns;
+  bool failed = false;
+  RecordFailure failure;
+};
+
+template <ItemPath path>
+void readRecordsAhead(std::string_view bytes, int n, int m, RecordsAhead& result) {
+  RecordsAhead out;  // handed over at the end, as with the driving times
+  try {
+    Items<path> d(bytes);
+    out.conns.reserve(bytes.size() / 12 + 1);
+    for (int j = 0; j < n; ++j) {
+      int number = 0;
+      std::string name, state;
+      int16_t count = 0;
+      RecordFailure f;
+      if (!readRecord(d, n, m, number, name, state, count, out.conns, f, [](int) {})) {
+        out.failed = true;
+        out.failure = std::move(f);
+        break;
+      }
+      out.numbers.push_back(number);
+      out.names.push_back(std::move(name));
+      out.states.push_back(std::move(state));
+      out.counts.push_back(count);
+    }
+  } catch (const std::bad_alloc&) {
+    out.failed = true;
+    out.failure = RecordFailure{};
+    out.failure.memory = true;
+  }
+  result = std::move(out);
+}
+
+// Where the second reader of a large network file starts: the start of a line after the
+// middle that looks like a city line (four items, so three commas and no quote). The
+// guess is checked afterwards; a wrong one only costs the time of the second reader.
+size_t splitPoint(const std::string& data, size_t from) {
+  size_t p = from + (data.size() - from) / 2;
+  for (int tries = 0; tries < 16; ++tries) {
+    p = data.find('\n', p);
+    if (p == std::string::npos || p + 1 >= data.size()) return 0;
+    ++p;
+    int commas = 0;
+    size_t q = p;
+    bool quote = false;
+    for (; q < data.size() && data[q] != '\r' && data[q] != '\n'; ++q) {
+      commas += data[q] == ',';
+      quote |= data[q] == '"';
+    }
+    if (commas == 3 && !quote) return p;
+  }
+  return 0;
 }
 
 // Reads both files in the order a single pass through them would: city by city, each
 // connection's three items from the network file and then its minutes from the
-// driving-time file. The driving-time file depends on nothing in the network file, so
-// its values are read ahead on a worker thread and matched to the connections
-// afterwards; a failure is reported for whichever file a single pass would have failed
-// in first, with the same city.
+// driving-time file. Two things run alongside on worker threads, and neither can
+// change a result:
+// - the driving-time file depends on nothing in the network file, so its values are
+//   read ahead and matched to the connections afterwards;
+// - a large network file is read in two halves: the second from a line start S after
+//   the middle, as if a city record began there. The item reader's state is only its
+//   position, so when the first half ends exactly at S the second half's records are
+//   the ones a single pass would have read; otherwise they are dropped and the first
+//   reader goes on alone.
+// A failure is reported for whichever file and record a single pass would have failed
+// in first, naming the same city.
 template <ItemPath path>
 void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadObserver& observer,
-               std::string_view datName, std::string_view timName) {
+               std::string_view datName, std::string_view timName, size_t splitBytes) {
   net = RoadNetwork{};
   int last = 0;         // the last city number field read: what every failure names
-  int record = 0;       // the record being read, for the message
   size_t consumed = 0;  // driving-time values a single pass would have read so far
   RoadNetwork t;
   std::vector<int> numbers;  // each record's number field, for a driving-time failure
   TimeValues tv;
-  std::jthread worker;
+  RecordsAhead ahead;
+  std::jthread timeWorker, recordWorker;
   // No file holds more connections than it has bytes for (three items of at least one
   // byte each), and a driving-time file is read for at most one value per connection
   // or deleted city.
   const size_t connBound = dat.data.size() / 3 + 1;
   std::optional<LoadError> datFailure;
+  auto fail = [&](int record, const RecordFailure& f) {
+    if (f.stage >= 1) last = f.number;
+    if (f.stage == 2 && f.count >= 0) t.count[record] = int16_t(f.count);
+    if (f.stage >= 1) numbers[size_t(record)] = f.number;
+    if (times) consumed += f.connsDone;
+    datFailure.emplace(last, f.memory ? std::string(datName) + ": the tables do not fit in memory"
+                                      : readerWhere(datName, record) + ": " + f.what);
+  };
+  auto onCity = [&](int number) {
+    if (observer.onCity) observer.onCity(t.n, number);
+  };
   try {
     Items<path> d(dat);
     const int n = d.integer();
@@ -242,8 +408,18 @@ void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadO
                              ") and connection capacity (" + std::to_string(m) +
                              ") must not be negative");
     if (times)
-      worker = std::jthread(
+      timeWorker = std::jthread(
           [&tv, times, limit = connBound + size_t(n)] { readTimeValues<path>(*times, limit, tv); });
+    size_t split = 0;
+    if (n >= 2 && dat.data.size() >= splitBytes) {
+      split = splitPoint(dat.data, size_t(d.p - d.s));
+      if (split)
+        recordWorker =
+            std::jthread([&ahead, rest = std::string_view(dat.data).substr(split), n, m] {
+              // The bytes are only read meanwhile, by both readers.
+              readRecordsAhead<path>(rest, n, m, ahead);
+            });
+    }
     t.n = n;
     t.m = m;
     t.name.resize(size_t(n) + 1);
@@ -256,50 +432,60 @@ void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadO
     t.conns.reserve(bound);
     if (observer.onHeader) observer.onHeader(n, m);
 
+    auto used = [&](int i) { return times ? (t.count[i] > 0 ? size_t(t.count[i]) : 1) : 0; };
     for (int i = 1; i <= n; ++i) {
-      record = i;
-      last = d.integer();
-      numbers[size_t(i)] = last;
-      d.text(t.name[i]);
-      d.text(t.state[i]);
-      const int count = d.integer();
-      if (observer.onCity) observer.onCity(n, last);
-      if (count < 0)
-        throw LoadError(last, readerWhere(datName, i) + ": the connection count " +
-                                  std::to_string(count) + " is negative");
-      t.count[i] = int16_t(count);
-      t.first[i] = int32_t(t.conns.size());
-      // The connection items are read through a local position that stays in a
-      // register; it is written back after the city's connections.
-      const char* dq = d.p;
-      for (int k = 1; k <= count; ++k) {
-        if (k > m)
-          throw LoadError(last, readerWhere(datName, i) + ": the connection count " +
-                                    std::to_string(count) + " is above the capacity " +
-                                    std::to_string(m) + " of the header");
-        Connection c;
-        c.neighbour = d.integerAt(dq);
-        if (c.neighbour < 1 || c.neighbour > n)
-          throw LoadError(last, readerWhere(datName, i) + ": connection " + std::to_string(k) +
-                                    " names city " + std::to_string(c.neighbour) +
-                                    ", which is not a city number 1.." + std::to_string(n));
-        c.routeCode = d.integerAt(dq);
-        c.miles = d.integerAt(dq);
-        t.conns.push_back(c);
-        consumed += times != nullptr;
+      if (split && size_t(d.p - d.s) >= split) {
+        if (recordWorker.joinable()) recordWorker.join();
+        if (size_t(d.p - d.s) == split) {
+          // The first half ended where the second began: take its records.
+          const int needed = n - i + 1;
+          const int have = int(ahead.numbers.size());
+          const int take = std::min(needed, have);
+          size_t c = 0;
+          for (int j = 0; j < take; ++j, ++i) {
+            numbers[size_t(i)] = last = ahead.numbers[size_t(j)];
+            t.name[i] = std::move(ahead.names[size_t(j)]);
+            t.state[i] = std::move(ahead.states[size_t(j)]);
+            t.count[i] = ahead.counts[size_t(j)];
+            t.first[i] = int32_t(t.conns.size());
+            t.conns.insert(t.conns.end(), ahead.conns.begin() + std::ptrdiff_t(c),
+                           ahead.conns.begin() + std::ptrdiff_t(c + size_t(t.count[i])));
+            c += size_t(t.count[i]);
+            onCity(last);
+            consumed += used(i);
+          }
+          if (take < needed) {
+            // The second half failed at its record take: the same failure a single
+            // pass would meet there.
+            const RecordFailure& f = ahead.failure;
+            if (f.stage == 2) onCity(f.number);
+            t.first[i] = int32_t(t.conns.size());
+            fail(i, f);
+          }
+          break;
+        }
+        split = 0;  // S was not a record start: the first reader goes on alone
       }
-      d.p = dq;
-      if (count == 0) consumed += times != nullptr;  // the deleted city's placeholder
+      RecordFailure f;
+      t.first[i] = int32_t(t.conns.size());
+      if (!readRecord(d, n, m, numbers[size_t(i)], t.name[i], t.state[i], t.count[i], t.conns, f,
+                      onCity)) {
+        fail(i, f);
+        break;
+      }
+      last = numbers[size_t(i)];
+      consumed += used(i);
     }
-    t.first[size_t(n) + 1] = int32_t(t.conns.size());
+    if (!datFailure) t.first[size_t(n) + 1] = int32_t(t.conns.size());
   } catch (const ReadError& e) {
-    datFailure.emplace(last, readerWhere(datName, record) + ": " + e.what());
+    datFailure.emplace(last, readerWhere(datName, 0) + ": " + e.what());
   } catch (const LoadError& e) {
     datFailure.emplace(e);
   } catch (const std::bad_alloc&) {
     datFailure.emplace(last, std::string(datName) + ": the tables do not fit in memory");
   }
-  if (worker.joinable()) worker.join();
+  if (timeWorker.joinable()) timeWorker.join();
+  if (recordWorker.joinable()) recordWorker.join();
 
   // The driving-time failure comes first when a single pass would have met it before
   // the network file's own failure (or before its end).
@@ -307,9 +493,9 @@ void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadO
     size_t j = 0;
     int i = 1;
     for (; i <= t.n; ++i) {
-      const size_t used = t.count[i] > 0 ? size_t(t.count[i]) : 1;
-      if (tv.failAt < j + used) break;
-      j += used;
+      const size_t use = t.count[i] > 0 ? size_t(t.count[i]) : 1;
+      if (tv.failAt < j + use) break;
+      j += use;
     }
     throw LoadError(numbers[size_t(i)], readerWhere(timName, i) + ": " + tv.failure);
   }
@@ -337,10 +523,12 @@ bool readWholeFile(const std::filesystem::path& path, std::string& out) {
     ::close(fd);
     return readFileBytes(path, out);  // not a plain file: let the general reader try
   }
-  out.resize(size_t(st.st_size));
+  // One byte more than the file holds, so that the read which finds the end needs no
+  // larger buffer (growing it would copy the whole file once more).
+  out.resize(size_t(st.st_size) + 1);
   size_t done = 0;
   for (;;) {
-    if (done == out.size()) out.resize(done + 65536);  // the file grew meanwhile
+    if (done == out.size()) out.resize(done * 2);  // the file grew meanwhile
     const ssize_t got = ::read(fd, out.data() + done, out.size() - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
@@ -359,11 +547,11 @@ bool readWholeFile(const std::filesystem::path& path, std::string& out) {
 
 void loadNetworkItems(RoadNetwork& net, ItemReader& dat, ItemReader* times,
                       const LoadObserver& observer, std::string_view datName,
-                      std::string_view timName, ItemPath path) {
+                      std::string_view timName, ItemPath path, size_t splitBytes) {
   if (path == ItemPath::Fast)
-    loadItems<ItemPath::Fast>(net, dat, times, observer, datName, timName);
+    loadItems<ItemPath::Fast>(net, dat, times, observer, datName, timName, splitBytes);
   else
-    loadItems<ItemPath::Generic>(net, dat, times, observer, datName, timName);
+    loadItems<ItemPath::Generic>(net, dat, times, observer, datName, timName, splitBytes);
 }
 
 void loadNetworkFromBytes(RoadNetwork& net, std::string datBytes, std::string timBytes,

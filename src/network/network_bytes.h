@@ -15,12 +15,17 @@ namespace tv {
 // alone. Both give identical results; the second is the reference in the tests.
 enum class ItemPath { Fast, Generic };
 
+// A network file of at least this many bytes is read in two halves at once.
+inline constexpr size_t kSplitLoadBytes = 256 * 1024;
+
 // Loads the network from its two readers. times == nullptr: no driving-time file, every
 // minutes value is 0. Names in messages: datName, timName. Throws LoadError; net is
-// left empty on failure.
+// left empty on failure. splitBytes: the file size from which the network file is read
+// in two halves (the tests lower it to read small files that way too).
 void loadNetworkItems(RoadNetwork& net, ItemReader& dat, ItemReader* times,
                       const LoadObserver& observer, std::string_view datName,
-                      std::string_view timName, ItemPath path = ItemPath::Fast);
+                      std::string_view timName, ItemPath path = ItemPath::Fast,
+                      size_t splitBytes = kSplitLoadBytes);
 
 // The driving-time file's bytes for a network file's bytes. Throws std::runtime_error
 // naming the city (and std::invalid_argument for a speed below 1).

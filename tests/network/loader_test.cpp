@@ -326,6 +326,39 @@ TEST(LoadNetwork, FastItemReadsAgreeWithTheGenericReader) {
     ASSERT_EQ(fastCity, genericCity);
     ASSERT_EQ(fastError, singleError) << dat << "\n---\n" << tim;
     ASSERT_EQ(fastCity, singleCity);
+    // Read in two halves (the second from a guessed record start after the middle):
+    // the same outcome, and the counters see the same cities in the same order.
+    {
+      RoadNetwork halves;
+      std::string halvesError;
+      int halvesCity = -1;
+      std::vector<int> seenWhole, seenHalves;
+      LoadObserver whole{nullptr, [&](int, int c) { seenWhole.push_back(c); }};
+      LoadObserver twice{nullptr, [&](int, int c) { seenHalves.push_back(c); }};
+      try {
+        ItemReader d = itemReaderFromBytes(dat), t = itemReaderFromBytes(tim);
+        loadNetworkItems(fast, d, &t, whole, "dat", "tim", ItemPath::Fast, SIZE_MAX);
+      } catch (const LoadError&) {
+      }
+      try {
+        ItemReader d = itemReaderFromBytes(dat), t = itemReaderFromBytes(tim);
+        loadNetworkItems(halves, d, &t, twice, "dat", "tim", ItemPath::Fast, 0);
+      } catch (const LoadError& e) {
+        halvesError = e.what();
+        halvesCity = e.lastCity;
+      }
+      ASSERT_EQ(halvesError, singleError) << dat << "\n---\n" << tim;
+      ASSERT_EQ(halvesCity, singleCity);
+      ASSERT_EQ(seenHalves, seenWhole);
+      ASSERT_EQ(halves.name, fast.name);
+      ASSERT_EQ(halves.first, fast.first);
+      ASSERT_EQ(halves.conns.size(), fast.conns.size());
+      for (size_t i = 0; i < fast.conns.size(); ++i) {
+        const Connection &a = fast.conns[i], &b = halves.conns[i];
+        ASSERT_TRUE(a.neighbour == b.neighbour && a.routeCode == b.routeCode &&
+                    a.miles == b.miles && a.minutes == b.minutes);
+      }
+    }
     if (singleError.empty()) {
       ASSERT_EQ(fast.conns.size(), single.conns.size());
       for (size_t i = 0; i < fast.conns.size(); ++i)
