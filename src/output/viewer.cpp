@@ -272,7 +272,7 @@ Go viewOnce(App& app, PrinterPort& port) {
       clearScreen(s);
       return Go::End;
     }
-    // With an extension the answer is the whole file specification, used without the
+    // With an extension the answer is the whole file path, used without the
     // location.
     const fs::path path = file.find('.') == std::string::npos ? typedFilePath(dir, file, ".TLV")
                                                               : typedFilePath(app.dir, file, "");

@@ -61,7 +61,7 @@ struct WindowSpec {
 };
 
 struct Window {
-  WindowSpec spec;
+  WindowSpec layout;
   int printRow = 1;  // next interior row for windowPrint
   int fg = 0, bg = 7;
   std::vector<Button> buttons;
@@ -145,7 +145,7 @@ int menuChoice(Tui& t, int which);
 // --- windows (window.cpp) -------------------------------------------------
 
 void windowInit(Tui& t);
-bool windowOpen(Tui& t, const WindowSpec& spec);
+bool windowOpen(Tui& t, const WindowSpec& layout);
 void windowTextColor(Tui& t, int fg, int bg);
 void windowPrint(Tui& t, int mode, std::string_view text);
 void windowLine(Tui& t, int row);

@@ -30,7 +30,7 @@ int interiorWidth(const WindowSpec& w) {
 
 int indexOf(const Tui& t, int handle) {
   for (size_t i = 0; i < t.windows.size(); ++i)
-    if (t.windows[i].spec.handle == handle) return int(i);
+    if (t.windows[i].layout.handle == handle) return int(i);
   return -1;
 }
 
@@ -42,25 +42,25 @@ Window* current(Tui& t) {
 // row just below the interior (the bottom edge of the frame) may hold them too.
 tk::Rect buttonRect(const Window& w, const Button& b) {
   const int width = int(b.caption.size()) + 4;
-  const int row = w.spec.top + b.row - 1;
-  const int left = w.spec.left + b.col - 1;
+  const int row = w.layout.top + b.row - 1;
+  const int left = w.layout.left + b.col - 1;
   return tk::Rect{row, left, row, left + width - 1};
 }
 
 bool buttonVisible(const Window& w, const Button& b) {
   const tk::Rect r = buttonRect(w, b);
-  return r.top >= w.spec.top && r.top <= w.spec.bottom + 1 && r.left >= w.spec.left &&
-         r.left <= w.spec.right;
+  return r.top >= w.layout.top && r.top <= w.layout.bottom + 1 && r.left >= w.layout.left &&
+         r.left <= w.layout.right;
 }
 
 void drawButton(Screen& s, const Window& w, const Button& b, bool focused) {
   if (!buttonVisible(w, b)) return;
   const tk::Rect r = buttonRect(w, b);
   // The focused button is shown in reverse video, which reads in every colour pair.
-  const int fg = focused ? w.spec.textBg : w.spec.textFg;
-  const int bg = focused ? w.spec.textFg : w.spec.textBg;
+  const int fg = focused ? w.layout.textBg : w.layout.textFg;
+  const int bg = focused ? w.layout.textFg : w.layout.textBg;
   const std::string face = "[ " + b.caption + " ]";
-  tk::putText(s, r.top, r.left, face, fg, bg, w.spec.right);
+  tk::putText(s, r.top, r.left, face, fg, bg, w.layout.right);
 }
 
 void drawButtons(Tui& t, const Window& w) {
@@ -96,14 +96,14 @@ void drawWindow(Screen& s, const WindowSpec& w) {
 }
 
 void saveUnder(const Screen& s, Window& w) {
-  const tk::Rect r = coveredBy(w.spec);
+  const tk::Rect r = coveredBy(w.layout);
   w.saveTop = r.top;
   w.saveLeft = r.left;
   w.saved = tk::grab(s, r);
 }
 
 void restoreUnder(Screen& s, const Window& w) {
-  const tk::Rect r = coveredBy(w.spec);
+  const tk::Rect r = coveredBy(w.layout);
   tk::paste(s, r, w.saved);
 }
 
@@ -130,10 +130,10 @@ tk::CellBlock removeAt(Tui& t, int idx) {
   const int n = int(t.windows.size());
   std::vector<tk::CellBlock> above(static_cast<size_t>(n));
   for (int j = n - 1; j > idx; --j) {
-    above[size_t(j)] = tk::grab(s, frameOf(t.windows[size_t(j)].spec));
+    above[size_t(j)] = tk::grab(s, frameOf(t.windows[size_t(j)].layout));
     restoreUnder(s, t.windows[size_t(j)]);
   }
-  tk::CellBlock image = tk::grab(s, frameOf(t.windows[size_t(idx)].spec));
+  tk::CellBlock image = tk::grab(s, frameOf(t.windows[size_t(idx)].layout));
   restoreUnder(s, t.windows[size_t(idx)]);
   if (idx == n - 1) {
     restoreState(s, t.windows[size_t(idx)]);
@@ -150,8 +150,8 @@ tk::CellBlock removeAt(Tui& t, int idx) {
   for (int j = idx; j < n - 1; ++j) {
     Window& w = t.windows[size_t(j)];
     saveUnder(s, w);
-    tk::drawShadow(s, frameOf(w.spec));
-    tk::paste(s, frameOf(w.spec), above[size_t(j) + 1]);
+    tk::drawShadow(s, frameOf(w.layout));
+    tk::paste(s, frameOf(w.layout), above[size_t(j) + 1]);
   }
   return image;
 }
@@ -163,17 +163,17 @@ void windowInit(Tui& t) {
   t.dialog = DialogState{};
 }
 
-bool windowOpen(Tui& t, const WindowSpec& spec) {
-  if (spec.left <= 1 || spec.top <= 2 || spec.right >= kCols || spec.bottom >= kRows) return false;
-  if (spec.left > spec.right || spec.top > spec.bottom) return false;
-  if (spec.handle < 1 || spec.handle > kMaxHandle || indexOf(t, spec.handle) >= 0) return false;
+bool windowOpen(Tui& t, const WindowSpec& layout) {
+  if (layout.left <= 1 || layout.top <= 2 || layout.right >= kCols || layout.bottom >= kRows) return false;
+  if (layout.left > layout.right || layout.top > layout.bottom) return false;
+  if (layout.handle < 1 || layout.handle > kMaxHandle || indexOf(t, layout.handle) >= 0) return false;
   Window w;
-  w.spec = spec;
-  w.fg = spec.textFg;
-  w.bg = spec.textBg;
+  w.layout = layout;
+  w.fg = layout.textFg;
+  w.bg = layout.textBg;
   saveUnder(t.screen, w);
   saveState(t.screen, w);
-  drawWindow(t.screen, spec);
+  drawWindow(t.screen, layout);
   t.windows.push_back(std::move(w));
   return true;
 }
@@ -188,7 +188,7 @@ void windowTextColor(Tui& t, int fg, int bg) {
 void windowPrint(Tui& t, int mode, std::string_view text) {
   Window* w = current(t);
   if (!w) return;
-  const WindowSpec& sp = w->spec;
+  const WindowSpec& sp = w->layout;
   const size_t width = size_t(interiorWidth(sp));
   std::vector<std::string_view> lines;
   if (mode == 2 || mode == 3) {
@@ -225,8 +225,8 @@ void windowPrint(Tui& t, int mode, std::string_view text) {
 
 void windowLine(Tui& t, int row) {
   Window* w = current(t);
-  if (!w || row < 1 || row > w->spec.bottom - w->spec.top + 1) return;
-  const WindowSpec& sp = w->spec;
+  if (!w || row < 1 || row > w->layout.bottom - w->layout.top + 1) return;
+  const WindowSpec& sp = w->layout;
   const tk::Border& b = tk::borderFor(sp.border);
   const int r = sp.top + row - 1;
   tk::put(t.screen, r, sp.left - 1, b.joinL, sp.frameFg, sp.frameBg);
@@ -293,22 +293,22 @@ void windowRun(Tui& t, int startButton, int /*startField*/) {
       if (w) {
         for (const Button& b : w->buttons) {
           if (buttonVisible(*w, b) && buttonRect(*w, b).contains(mc.row, mc.col) &&
-              mc.col <= w->spec.right) {
+              mc.col <= w->layout.right) {
             d.event = 1;
             d.button = b.handle;
             return;
           }
         }
-        if (w->spec.closable && closeBoxOf(w->spec).contains(mc.row, mc.col)) {
+        if (w->layout.closable && closeBoxOf(w->layout).contains(mc.row, mc.col)) {
           d.event = 4;
           return;
         }
-        if (frameOf(w->spec).contains(mc.row, mc.col)) continue;
+        if (frameOf(w->layout).contains(mc.row, mc.col)) continue;
       }
       for (size_t i = t.windows.size(); i-- > 0;) {
-        if (&t.windows[i] != w && frameOf(t.windows[i].spec).contains(mc.row, mc.col)) {
+        if (&t.windows[i] != w && frameOf(t.windows[i].layout).contains(mc.row, mc.col)) {
           d.event = 3;
-          d.window = t.windows[i].spec.handle;
+          d.window = t.windows[i].layout.handle;
           return;
         }
       }
@@ -339,13 +339,13 @@ void windowSetCurrent(Tui& t, int handle) {
   const tk::CellBlock image = removeAt(t, idx);
   saveUnder(t.screen, w);
   saveState(t.screen, w);
-  tk::drawShadow(t.screen, frameOf(w.spec));
-  tk::paste(t.screen, frameOf(w.spec), image);
+  tk::drawShadow(t.screen, frameOf(w.layout));
+  tk::paste(t.screen, frameOf(w.layout), image);
   t.windows.push_back(std::move(w));
 }
 
 int currentWindow(const Tui& t) {
-  return t.windows.empty() ? 0 : t.windows.back().spec.handle;
+  return t.windows.empty() ? 0 : t.windows.back().layout.handle;
 }
 
 void windowClose(Tui& t, int handle) {
@@ -360,7 +360,7 @@ int alertBox(Tui& t, int textMode, std::string_view lines, int top, int left, in
              std::string_view c1, std::string_view c2, std::string_view c3) {
   Screen& s = t.screen;
   Window box;
-  WindowSpec& sp = box.spec;
+  WindowSpec& sp = box.layout;
   sp.top = std::clamp(top, 1, kRows);
   sp.left = std::clamp(left, 1, kCols);
   sp.bottom = std::clamp(bottom, sp.top, kRows);

@@ -190,14 +190,14 @@ TEST(BuildLegList, NoRouteGivesAnEmptyList) {
 
 TEST(BuildLegList, HasNoLimitOnLegs) {
   const int n = 150;
-  std::vector<testnet::CitySpec> specs;
+  std::vector<testnet::CitySpec> cities;
   for (int i = 1; i <= n; ++i) {
     testnet::CitySpec c{"City" + std::to_string(i), "OH", {}};
     if (i > 1) c.roads.push_back(road(i - 1, 1, 1, 1));
     if (i < n) c.roads.push_back(road(i + 1, 1, 1, 1));
-    specs.push_back(c);
+    cities.push_back(c);
   }
-  RoadNetwork net = buildNetwork(specs);
+  RoadNetwork net = buildNetwork(cities);
   RouteState route = foundRoute(net, SearchMode::Mileage, 1, n);
   LegCursor cursor;
   LegList list;

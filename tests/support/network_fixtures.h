@@ -32,7 +32,7 @@ struct Road {
 
 struct NetworkText {
   std::string dat;  // the network file
-  std::string tim;  // its driving-time file for the spec's speeds
+  std::string tim;  // its driving-time file for the shape's speeds
   int n = 0;
   int m = 0;
 };
@@ -48,15 +48,15 @@ inline int generatedRouteCode(std::mt19937& rng) {
   return 0;                                       // TURNPIKE
 }
 
-inline NetworkText generateNetwork(const NetworkSpec& spec) {
+inline NetworkText generateNetwork(const NetworkSpec& shape) {
   static const char* kStates[] = {"IL", "IN", "OH", "PA", "NY", "NJ", "CT", "MA", "MD", "VA",
                                   "NC", "TN", "KY", "MO", "IA", "WI", "MI", "TX", "CA", "OR"};
-  const int n = spec.cities;
-  std::mt19937 rng(spec.seed);
+  const int n = shape.cities;
+  std::mt19937 rng(shape.seed);
   std::vector<bool> live(size_t(n) + 1, true);
   live[0] = false;
-  if (spec.deletedEvery > 0)
-    for (int i = spec.deletedEvery; i <= n; i += spec.deletedEvery) live[size_t(i)] = false;
+  if (shape.deletedEvery > 0)
+    for (int i = shape.deletedEvery; i <= n; i += shape.deletedEvery) live[size_t(i)] = false;
   std::vector<int> liveCities;
   for (int i = 1; i <= n; ++i)
     if (live[size_t(i)]) liveCities.push_back(i);
@@ -71,7 +71,7 @@ inline NetworkText generateNetwork(const NetworkSpec& spec) {
   };
   for (size_t j = 1; j < liveCities.size(); ++j) addRoad(liveCities[j - 1], liveCities[j]);
   for (size_t j = 0; j < liveCities.size() && liveCities.size() > 2; ++j)
-    for (int e = 0; e < spec.extraRoads; ++e) {
+    for (int e = 0; e < shape.extraRoads; ++e) {
       // Mostly nearby cities, as real roads are; never the city itself.
       size_t span = std::min<size_t>(liveCities.size() - 1, 60);
       size_t other = (j + 1 + rng() % span) % liveCities.size();
@@ -107,7 +107,7 @@ inline NetworkText generateNetwork(const NetworkSpec& spec) {
       line.append(std::to_string(r.routeCode)).append(" , ").append(std::to_string(r.miles));
       line.append(" ");
       times += std::to_string(fileMinutes(state, std::to_string(r.routeCode), r.miles,
-                                          spec.interstateMph, spec.otherMph));
+                                          shape.interstateMph, shape.otherMph));
     }
     out.dat += line + "\r\n";
     out.tim += times + "\r\n";

@@ -18,16 +18,16 @@ struct CitySpec {
   std::vector<Connection> roads;  // in list order
 };
 
-// Cities 1..specs.size() in the given order.
-inline RoadNetwork buildNetwork(const std::vector<CitySpec>& specs) {
+// Cities 1..cities.size() in the given order.
+inline RoadNetwork buildNetwork(const std::vector<CitySpec>& cities) {
   RoadNetwork net;
-  net.n = static_cast<int>(specs.size());
+  net.n = static_cast<int>(cities.size());
   net.name.assign(net.n + 1, "");
   net.state.assign(net.n + 1, "");
   net.count.assign(net.n + 1, 0);
   net.first.assign(net.n + 2, 0);
   for (int i = 1; i <= net.n; ++i) {
-    const CitySpec& s = specs[i - 1];
+    const CitySpec& s = cities[i - 1];
     net.name[i] = s.name;
     net.state[i] = s.state;
     net.count[i] = static_cast<int16_t>(s.roads.size());
@@ -69,27 +69,27 @@ inline RoadNetwork randomNetwork(const RandomOptions& o, uint32_t seed) {
     if (chance(o.negative)) return pick(-40, -1);
     return pick(o.minWeight, o.maxWeight);
   };
-  std::vector<CitySpec> specs(o.n);
+  std::vector<CitySpec> cities(o.n);
   std::vector<bool> deleted(o.n + 1, false);
   for (int i = 1; i <= o.n; ++i) deleted[i] = chance(o.deleted);
   for (int i = 1; i <= o.n; ++i) {
-    specs[i - 1].name = "City" + std::to_string(i);
-    specs[i - 1].state = chance(0.3) ? "NJ" : "OH";
+    cities[i - 1].name = "City" + std::to_string(i);
+    cities[i - 1].state = chance(0.3) ? "NJ" : "OH";
     if (deleted[i] || o.n < 2) continue;
     int degree = pick(1, o.maxDegree);
     for (int d = 0; d < degree; ++d) {
       int to = chance(o.selfLoop) ? i : pick(1, o.n);
       int code = pick(-99, 3999);
       int miles = weight(), minutes = weight();
-      specs[i - 1].roads.push_back(road(to, code, miles, minutes));
-      if (chance(o.duplicate)) specs[i - 1].roads.push_back(road(to, code, weight(), weight()));
+      cities[i - 1].roads.push_back(road(to, code, miles, minutes));
+      if (chance(o.duplicate)) cities[i - 1].roads.push_back(road(to, code, weight(), weight()));
       if (to != i && !deleted[to] && !chance(o.oneWay)) {
-        specs[to - 1].roads.push_back(
+        cities[to - 1].roads.push_back(
             road(i, code, chance(0.7) ? miles : weight(), chance(0.5) ? minutes : weight()));
       }
     }
   }
-  return buildNetwork(specs);
+  return buildNetwork(cities);
 }
 
 // Cities on a square grid, each joined to its right and lower neighbours in both
@@ -100,17 +100,17 @@ inline RoadNetwork gridNetwork(int n, uint32_t seed) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   int side = 1;
   while (side * side < n) ++side;
-  std::vector<CitySpec> specs(n);
+  std::vector<CitySpec> cities(n);
   for (int i = 1; i <= n; ++i) {
-    specs[i - 1].name = "City" + std::to_string(i);
-    specs[i - 1].state = (i % 7 == 0) ? "PA" : "OH";
+    cities[i - 1].name = "City" + std::to_string(i);
+    cities[i - 1].state = (i % 7 == 0) ? "PA" : "OH";
   }
   auto join = [&](int a, int b) {
     int miles = pick(5, 60);
     int code = pick(1, 3) == 1 ? pick(1, 999) : -pick(1, 99);
     int minutes = miles * 60 / 50;
-    specs[a - 1].roads.push_back(road(b, code, miles, minutes + pick(0, 1)));
-    specs[b - 1].roads.push_back(road(a, code, miles, minutes + pick(0, 1)));
+    cities[a - 1].roads.push_back(road(b, code, miles, minutes + pick(0, 1)));
+    cities[b - 1].roads.push_back(road(a, code, miles, minutes + pick(0, 1)));
   };
   for (int i = 1; i <= n; ++i) {
     int row = (i - 1) / side, col = (i - 1) % side;
@@ -120,7 +120,7 @@ inline RoadNetwork gridNetwork(int n, uint32_t seed) {
       join(i, i + side + 1);
     }
   }
-  return buildNetwork(specs);
+  return buildNetwork(cities);
 }
 
 }  // namespace tv::testnet

@@ -27,7 +27,7 @@ WindowSpec helpSpec() {
   return w;
 }
 
-WindowSpec spec(int handle, int top, int left, int bottom, int right, int border = 2) {
+WindowSpec layout(int handle, int top, int left, int bottom, int right, int border = 2) {
   WindowSpec w;
   w.handle = handle;
   w.top = top;
@@ -78,7 +78,7 @@ TEST_F(WindowTest, OpensOnlyWithTheInteriorInsideTheLimits) {
   };
   for (const Case& c : cases) {
     const Snapshot before = snap();
-    EXPECT_EQ(windowOpen(t, spec(c.handle, c.top, c.left, c.bottom, c.right)), c.opens)
+    EXPECT_EQ(windowOpen(t, layout(c.handle, c.top, c.left, c.bottom, c.right)), c.opens)
         << c.top << "," << c.left << "," << c.bottom << "," << c.right;
     if (!c.opens) {
       EXPECT_TRUE(snap() == before);
@@ -88,8 +88,8 @@ TEST_F(WindowTest, OpensOnlyWithTheInteriorInsideTheLimits) {
 }
 
 TEST_F(WindowTest, AHandleAlreadyOpenIsRefused) {
-  ASSERT_TRUE(windowOpen(t, spec(3, 5, 5, 8, 20)));
-  EXPECT_FALSE(windowOpen(t, spec(3, 10, 30, 12, 50)));
+  ASSERT_TRUE(windowOpen(t, layout(3, 5, 5, 8, 20)));
+  EXPECT_FALSE(windowOpen(t, layout(3, 10, 30, 12, 50)));
   EXPECT_EQ(t.windows.size(), 1u);
 }
 
@@ -106,8 +106,8 @@ TEST_F(WindowTest, ClosingRestoresEveryCellAndThePrintState) {
 TEST_F(WindowTest, OverlappingWindowsCloseExactlyInAnyOrder) {
   paintPattern();
   const Snapshot before = snap();
-  const WindowSpec a = spec(1, 5, 10, 12, 40), b = spec(2, 9, 30, 16, 60, 1),
-                   c = spec(3, 3, 35, 20, 45);
+  const WindowSpec a = layout(1, 5, 10, 12, 40), b = layout(2, 9, 30, 16, 60, 1),
+                   c = layout(3, 3, 35, 20, 45);
 
   // What the screen looks like with only b and c open, drawn the simple way.
   for (const WindowSpec* w : {&b, &c}) openBusy(*w);
@@ -131,7 +131,7 @@ TEST_F(WindowTest, OverlappingWindowsCloseExactlyInAnyOrder) {
 TEST_F(WindowTest, MakingAWindowCurrentBringsItToTheFront) {
   paintPattern();
   const Snapshot before = snap();
-  const WindowSpec a = spec(1, 5, 10, 12, 40), b = spec(2, 9, 30, 16, 60);
+  const WindowSpec a = layout(1, 5, 10, 12, 40), b = layout(2, 9, 30, 16, 60);
   openBusy(b);
   openBusy(a);
   const Snapshot aOverB = snap();
@@ -174,7 +174,7 @@ TEST_F(WindowTest, RuleJoinsTheFrame) {
     uint8_t left, right;
   } cases[] = {{2, 199, 182}, {1, 195, 180}};
   for (const auto& c : cases) {
-    ASSERT_TRUE(windowOpen(t, spec(1, 5, 10, 9, 20, c.border)));
+    ASSERT_TRUE(windowOpen(t, layout(1, 5, 10, 9, 20, c.border)));
     windowLine(t, 3);
     EXPECT_EQ(rowText(t.screen, 7).substr(8, 13), str(c.left) + str(196, 11) + str(c.right));
     windowLine(t, 6);  // past the interior: nothing
@@ -201,7 +201,7 @@ TEST_F(WindowTest, PrintModes) {
       {1, "", {""}},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(windowOpen(t, spec(1, 5, 11, 9, 20)));
+    ASSERT_TRUE(windowOpen(t, layout(1, 5, 11, 9, 20)));
     windowPrint(t, c.mode, c.text);
     windowPrint(t, 1, "next");
     for (size_t i = 0; i < c.rows.size(); ++i) {
@@ -216,7 +216,7 @@ TEST_F(WindowTest, PrintModes) {
 }
 
 TEST_F(WindowTest, PrintingStopsAtTheBottomAndUsesTheTextColour) {
-  ASSERT_TRUE(windowOpen(t, spec(1, 5, 11, 6, 20)));
+  ASSERT_TRUE(windowOpen(t, layout(1, 5, 11, 6, 20)));
   windowTextColor(t, 14, 1);
   windowPrint(t, 1, "one");
   windowPrint(t, 1, "two");
@@ -258,7 +258,7 @@ TEST_F(WindowTest, RunReportsTheEvent) {
       {"another window", {}, 4, 5, 3, 0, 7},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(windowOpen(t, spec(7, 3, 3, 6, 12)));
+    ASSERT_TRUE(windowOpen(t, layout(7, 3, 3, 6, 12)));
     ASSERT_TRUE(windowOpen(t, helpSpec()));
     buttonOpen(t, 1, 2, "CLOSE", 10, 20, 1, 0, 1);
     buttonOpen(t, 5, 1, "MORE", 3, 4, 1, 0, 1);  // screen row 12, columns 32..39
