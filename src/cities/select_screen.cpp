@@ -365,6 +365,7 @@ Pick selectionLoop(App& app) {
       MouseState m = mousePoll(t);
       mouseShow(t);
       if (m.left) {
+        if (menuTakePress(t, m)) continue;
         Pick pick;
         if (mouseSelection(app, pick)) return pick;
         continue;

@@ -369,6 +369,14 @@ std::string menuPollKey(Tui& t) {
   return key;
 }
 
+bool menuTakePress(Tui& t, const MouseState& m) {
+  if (!t.menu.on || !m.left || m.row != kBarRow) return false;
+  const int menu = titleAt(t, m.row, m.col);
+  if (menu == 0) return false;
+  runPullDown(t, menu);
+  return true;
+}
+
 int menuChoice(Tui& t, int which) {
   if (which == 0) {
     t.menu.pending = false;

@@ -141,6 +141,11 @@ void menuOff(Tui& t);
 // or an item chosen from the bar opened by Alt+letter, F10 or a click on row 1).
 std::string menuPollKey(Tui& t);
 int menuChoice(Tui& t, int which);
+// For a screen whose own mouse poll took a left press (one that arrived after
+// menuPollKey looked): a press on a title of row 1 opens that menu as menuPollKey would
+// have, and a chosen item is pending for the next menuPollKey. False when the press is
+// not the menu bar's.
+bool menuTakePress(Tui& t, const MouseState& m);
 
 // --- windows (window.cpp) -------------------------------------------------
 
@@ -158,7 +163,7 @@ int currentWindow(const Tui& t);
 void windowClose(Tui& t, int handle);
 // Captions 1..3 (empty = absent); lines joined by "|". Returns the chosen button 1..3,
 // the one captioned "CANCEL" on Escape, else 0.
-int alertBox(Tui& t, int textMode, std::string_view lines, int top, int left, int bottom,
-             int right, std::string_view c1, std::string_view c2, std::string_view c3);
+int alertBox(Tui& t, int textMode, std::string_view lines, int top, int left, int bottom, int right,
+             std::string_view c1, std::string_view c2, std::string_view c3);
 
 }  // namespace tv

@@ -201,6 +201,30 @@ TEST_F(MenuTest, ClickOnATitleOpensThatMenu) {
   }
 }
 
+// A press that the screen's own mouse poll took (it arrived after menuPollKey looked)
+// still opens the menu under it; a press elsewhere stays the screen's.
+TEST_F(MenuTest, PressTakenByTheScreensPollStillOpensItsMenu) {
+  clickAt(hc, 1, 12);
+  gap();
+  pressKey(hc, "Enter");
+  MouseState m = mousePoll(t);
+  ASSERT_TRUE(m.left);
+  EXPECT_TRUE(menuTakePress(t, m));
+  Poll p = poll();
+  EXPECT_EQ(p.menu, 2);
+  EXPECT_EQ(p.item, 1);
+
+  clickAt(hc, 1, 60);
+  EXPECT_FALSE(menuTakePress(t, mousePoll(t)));
+  mousePoll(t);
+  clickAt(hc, 5, 12);
+  EXPECT_FALSE(menuTakePress(t, mousePoll(t)));
+  mousePoll(t);
+  menuOff(t);
+  clickAt(hc, 1, 12);
+  EXPECT_FALSE(menuTakePress(t, mousePoll(t)));
+}
+
 TEST_F(MenuTest, ClickOnRowOneBesideTheTitlesIsLeftAlone) {
   clickAt(hc, 1, 60);
   EXPECT_EQ(menuPollKey(t), "");
