@@ -61,8 +61,12 @@ e2e_start() {
   local cmd
   cmd=$(printf '%q ' "$@")
   : >"$E2E_TMP/stderr.log"
+  rm -f "$E2E_TMP/exit_status"
+  # The exit status is written by the pane's shell: tmux can mark a pane dead before it
+  # has the status, and sometimes never reports it. The shell catches the signals a test
+  # may send (Ctrl-C) so that it lives to write it; the program gets them as usual.
   e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
-    "cd $(printf '%q' "$dir") && exec env -u LC_ALL LANG=C.UTF-8 TERM=$E2E_TERM $cmd 2>>$(printf '%q' "$E2E_TMP/stderr.log")"
+    "trap : INT TERM HUP; cd $(printf '%q' "$dir") && env -u LC_ALL LANG=C.UTF-8 TERM=$E2E_TERM $cmd 2>>$(printf '%q' "$E2E_TMP/stderr.log"); echo \$? >$(printf '%q' "$E2E_TMP/exit_status.tmp") && mv $(printf '%q' "$E2E_TMP/exit_status.tmp") $(printf '%q' "$E2E_TMP/exit_status")"
   e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25 >/dev/null 2>&1 || true
 }
 
@@ -148,15 +152,8 @@ e2e_wait_exit() {
   local limit=${1:-$E2E_TIMEOUT}
   local tries=$((limit * 10))
   while ((tries-- > 0)); do
-    if [[ "$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_dead}')" == 1 ]]; then
-      local status signal
-      status=$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_dead_status}')
-      signal=$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_dead_signal}')
-      if [[ -n "$signal" && "$signal" != 0 ]]; then
-        echo $((128 + signal))
-      else
-        echo "${status:-0}"
-      fi
+    if [[ -s "$E2E_TMP/exit_status" ]]; then
+      cat "$E2E_TMP/exit_status"
       return 0
     fi
     sleep 0.1
