@@ -31,7 +31,7 @@ void quitQuestion(App& app);
 // ProgramEnd so that main restores the terminal).
 [[noreturn]] void endProgram(App& app);
 
-// Tool screens. Those whose screens have not been built yet leave the screen unchanged.
+// Tool screens opened from the menu, the selection screen and the route screen.
 void selectionHelp(App& app, const std::string& key);
 void routeHelp(App& app);
 void routeViewer(App& app);
