@@ -4,6 +4,7 @@
 
 #include "output/output.h"
 #include "routing/listing.h"
+#include "textio/textio.h"
 #include "tools/commands.h"
 
 namespace tv {
@@ -16,12 +17,6 @@ std::string spaces(int n) {
 void addLine(std::string& out, std::string_view line) {
   out += line;
   out += "\r\n";
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
 }
 
 struct PrinterMessage {
@@ -127,7 +122,7 @@ void printRouteTo(App& app, PrinterPort& port, std::string_view date) {
     if (c == PrinterCondition::None) return;
     if (const PrinterMessage* m = routeMessage(c)) showPrinterMessage(app, *m);
     for (;;) {
-      const std::string k = upper(waitKey(app.tui));
+      const std::string k = upperCase(waitKey(app.tui));
       if (k == "P") {
         redrawPrintBox(app);
         break;  // the whole printout again

@@ -2,17 +2,12 @@
 // route file it writes.
 #include "output/output.h"
 #include "routing/listing.h"
+#include "routing/route_screen.h"
 #include "textio/textio.h"
 #include "tools/commands.h"
 
 namespace tv {
 namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
 
 void blankRows(App& app, int width) {
   Screen& s = app.tui.screen;
@@ -22,30 +17,9 @@ void blankRows(App& app, int width) {
   }
 }
 
-// The route screen's scroll box, whose top two rows the dialogue wrote over.
-void redrawScrollBox(App& app) {
-  Screen& s = app.tui.screen;
-  const std::string h(13, char(205));
-  setScreenColors(app, 15, 1);
-  locate(s, 20, 25);
-  printText(s, char(201) + h + char(203) + h + char(187));
-  locate(s, 21, 25);
-  printText(s, std::string(1, char(186)) + "  Scroll ");
-  setScreenColors(app, 10, 1);
-  printText(s, "U");
-  setScreenColors(app, 15, 1);
-  printText(s, "p  " + std::string(1, char(186)) + " Scroll ");
-  setScreenColors(app, 10, 1);
-  printText(s, "D");
-  setScreenColors(app, 15, 1);
-  printText(s, "own " + std::string(1, char(186)));
-  locate(s, 22, 25);
-  printText(s, char(202) + h + char(202) + h + char(202));
-}
-
 void finish(App& app, int width) {
   blankRows(app, width);
-  if (app.routeScreen.multiPage == 1) redrawScrollBox(app);
+  if (app.routeScreen.multiPage == 1) drawScrollBox(app);
 }
 
 void message(App& app, std::string_view text) {
@@ -71,7 +45,7 @@ std::string routeFileBytes(App& app) {
 std::filesystem::path typedFilePath(const std::filesystem::path& base, const std::string& typed,
                                     std::string_view extension) {
   const size_t slash = typed.rfind('/');
-  const std::string name = upper(slash == std::string::npos ? typed : typed.substr(slash + 1));
+  const std::string name = upperCase(slash == std::string::npos ? typed : typed.substr(slash + 1));
   if (name.empty()) return {};
   const std::string file = name + std::string(extension);
   if (slash == std::string::npos) return base / file;
@@ -88,7 +62,7 @@ void saveRoute(App& app) {
     printText(s, std::string(79, ' '));
     locate(s, 20, 1);
     const std::string typed = promptLine(t, "What file do you want to save this route under", true);
-    const std::string answer = upper(typed);
+    const std::string answer = upperCase(typed);
     if (answer.empty()) {
       finish(app, 79);
       return;

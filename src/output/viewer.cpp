@@ -18,12 +18,6 @@ namespace fs = std::filesystem;
 constexpr int kPageLines = 20;
 constexpr int kListColumnWidth = 15;  // five names to a line
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
-
 // Loop outcome of one viewer step.
 enum class Go { Location, End };
 
@@ -154,7 +148,7 @@ void printFile(App& app, PrinterPort& port, const fs::path& path) {
       printText(s, " or press ESC to cancel printing ");
     }
     for (;;) {
-      const std::string k = upper(waitKey(t));
+      const std::string k = upperCase(waitKey(t));
       if (k == "P") {
         drawChoiceBox(app);
         break;
@@ -211,7 +205,7 @@ Go choiceLoop(App& app, PrinterPort& port, const fs::path& path) {
       }
       continue;
     }
-    const std::string k = upper(readKey(t));
+    const std::string k = upperCase(readKey(t));
     if (k.empty()) {
       waitInput(t, WaitFor::KeysAndMouse);
     } else if (k == "M") {
@@ -236,7 +230,7 @@ Go viewOnce(App& app, PrinterPort& port) {
     locate(s, 1, 1);
     const std::string location =
         promptLine(t, "What drive and path do you want (ENTER = current)", true);
-    if (upper(location) == "R") {
+    if (upperCase(location) == "R") {
       clearScreen(s);
       return Go::End;
     }
@@ -268,7 +262,7 @@ Go viewOnce(App& app, PrinterPort& port) {
     printLine(s, numberString(static_cast<long long>(ec ? 0 : space.available)) + " Bytes free");
 
     const std::string file = promptLine(t, "What file do you want to view", true);
-    if (upper(file) == "R") {
+    if (upperCase(file) == "R") {
       clearScreen(s);
       return Go::End;
     }

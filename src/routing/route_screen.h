@@ -22,6 +22,9 @@ inline constexpr const char* kNoRouteText = "No road connects these two cities."
 Next showRoute(App& app);
 // Draws the visible legs, the separator, the total row and, when paged, the scroll box.
 void drawRoutePage(App& app);
+// The Scroll Up / Scroll Down box on rows 20 to 22 (also redrawn by the save dialogue,
+// which writes over its top rows).
+void drawScrollBox(App& app);
 // The key and mouse loop; returns when a command leaves the screen.
 Next routeKeys(App& app);
 

@@ -227,6 +227,12 @@ std::string numberImage(float v) {
   return numberString(v) + " ";
 }
 
+std::string upperCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return text;
+}
+
 long long roundHalfEven(double v) {
   // Values from hand-edited files can be far beyond 64 bits (a mileage rate of 1e30);
   // the conversion saturates instead of being undefined.

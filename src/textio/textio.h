@@ -64,6 +64,10 @@ void writeSpaces(TextWriter& w, int n);                // n < 0 writes nothing
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string& error);
 
+// Letters a to z turned into capitals; every other byte kept (the system's upper-casing
+// of typed replies and keys).
+std::string upperCase(std::string text);
+
 // Rounds to nearest, halves to even (the rule for every whole-number rounding).
 long long roundHalfEven(double v);
 

@@ -57,12 +57,6 @@ void heading(Screen& s) {
   printAt(s, 2, 1, std::string(12, kBar));
 }
 
-std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return text;
-}
-
 // Blocks until the mouse reports a change. Keys that arrive meanwhile stay queued for
 // later, so a key waiting in the queue must not turn this into a busy wait.
 void waitMouse(Tui& t) {
@@ -194,7 +188,7 @@ void printerType(App& app, Visit& v) {
 bool yesNo(Tui& t, int row, int col, int blanks) {
   for (;;) {
     locate(t.screen, row, col);
-    const std::string reply = upper(promptLine(t, "", true));
+    const std::string reply = upperCase(promptLine(t, "", true));
     if (reply == "Y") return true;
     if (reply == "N") return false;
     beep(t);
@@ -235,7 +229,7 @@ void dataFileName(App& app, Visit& v) {
   printAt(s, 8, 1, "What datafile do you want to use (<enter>=TALVORIN.DAT)");
   for (;;) {
     locate(s, 8, 56);
-    std::string reply = upper(promptLine(t, "", true));
+    std::string reply = upperCase(promptLine(t, "", true));
     if (reply.empty()) {
       v.copy.dataFileName = "TALVORIN";
       return;
