@@ -13,42 +13,15 @@
 
 #include "app.h"
 #include "startup/config.h"
+#include "support/scratch_dir.h"
 #include "ui/console.h"
 
 namespace tv::testing {
 
-struct CityDir {
-  std::filesystem::path path;
-  CityDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "tv-cities-XXXXXX").string();
-    path = ::mkdtemp(templ.data());
-    write(kConfigFile, configFileBytes(ConfigFile{}));
-  }
-  ~CityDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  CityDir(const CityDir&) = delete;
-  CityDir& operator=(const CityDir&) = delete;
-
-  void write(const std::string& name, std::string_view bytes) const {
-    std::ofstream(path / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream f(path / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
-  bool exists(const std::string& name) const { return std::filesystem::exists(path / name); }
+// A scratch directory holding a default configuration.
+struct CityDir : ScratchDir {
+  CityDir() { write(kConfigFile, configFileBytes(ConfigFile{})); }
 };
-
-inline std::string crlf(std::initializer_list<std::string_view> lines) {
-  std::string out;
-  for (auto l : lines) {
-    out += l;
-    out += "\r\n";
-  }
-  return out;
-}
 
 // One city of a fixture network: name, state and whether it still has a road.
 struct FixtureCity {

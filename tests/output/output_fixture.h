@@ -13,30 +13,9 @@
 
 #include "output/output.h"
 #include "routing/route_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace tv::testing {
-
-struct ScratchDir {
-  std::filesystem::path path;
-  ScratchDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "tv_output_XXXXXX").string();
-    path = ::mkdtemp(templ.data());
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  void write(const std::filesystem::path& name, const std::string& bytes) const {
-    std::ofstream(path / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::filesystem::path& name) const {
-    std::ifstream in(path / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-};
 
 // Records every printout; answers each with the next scripted condition, then None.
 struct RecordingPrinter {
