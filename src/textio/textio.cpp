@@ -205,17 +205,23 @@ std::string numberImage(long long v) {
   return numberString(v) + " ";
 }
 
-std::string numberString(float v) {
+namespace {
+
+// The shortest decimal form of at most seven significant digits, without a leading zero
+// before the point. With stored set, a value whose seven-digit form would read back as
+// another single-precision value is written with as many digits as it needs instead.
+std::string decimalString(float v, bool stored) {
   if (v == 0) return " 0";
   float mag = std::fabs(v);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.7g", double(mag));
-  float back = 0;
-  auto res = std::from_chars(buf, buf + std::strlen(buf), back);
-  if (res.ec != std::errc() || back != mag) {
-    // Seven digits do not always identify a single-precision value; never lose it.
-    auto end = std::to_chars(buf, buf + sizeof buf - 1, mag).ptr;
-    *end = '\0';
+  if (stored) {
+    float back = 0;
+    auto res = std::from_chars(buf, buf + std::strlen(buf), back);
+    if (res.ec != std::errc() || back != mag) {
+      auto end = std::to_chars(buf, buf + sizeof buf - 1, mag).ptr;
+      *end = '\0';
+    }
   }
   std::string t = buf;
   // Exponent forms come out as 1e-05; keep them, the reader takes them back unchanged.
@@ -223,8 +229,18 @@ std::string numberString(float v) {
   return (v < 0 ? "-" : " ") + t;
 }
 
+}  // namespace
+
+std::string numberString(float v) {
+  return decimalString(v, false);
+}
+
 std::string numberImage(float v) {
   return numberString(v) + " ";
+}
+
+std::string storedImage(float v) {
+  return decimalString(v, true) + " ";
 }
 
 std::string upperCase(std::string text) {
@@ -305,7 +321,7 @@ void writeItem(TextWriter& w, long long v) {
   w.bytes += numberImage(v);
 }
 void writeItem(TextWriter& w, float v) {
-  w.bytes += numberImage(v);
+  w.bytes += storedImage(v);
 }
 void endLine(TextWriter& w) {
   w.bytes += "\r\n";

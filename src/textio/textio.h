@@ -37,9 +37,14 @@ std::string readText(ItemReader& r);
 std::string readLine(ItemReader& r);
 bool atEnd(const ItemReader& r);
 
-// Number images: " 2 ", "-15 ", " .24 ", " 125 ".
+// Number images: " 2 ", "-15 ", " .24 ", " 125 ". A decimal shows at most seven
+// significant digits, as on screen and on paper: the rate .3 times 100 in single
+// precision (30.0000019) is " 30 ".
 std::string numberImage(long long v);
 std::string numberImage(float v);
+// The image of a decimal item written to a file that is read again: the number image,
+// or more digits when seven would not read back as the same value.
+std::string storedImage(float v);
 // The image without its trailing blank: " 2", "-15".
 std::string numberString(long long v);
 std::string numberString(float v);
@@ -53,7 +58,7 @@ struct TextWriter {
 };
 void writeItem(TextWriter& w, std::string_view text);  // text as is, line kept
 void writeItem(TextWriter& w, long long v);            // number image, line kept
-void writeItem(TextWriter& w, float v);
+void writeItem(TextWriter& w, float v);                // stored image, line kept
 void endLine(TextWriter& w);
 void writeLine(TextWriter& w, std::string_view text);  // text then CR LF
 void writeSpaces(TextWriter& w, int n);                // n < 0 writes nothing

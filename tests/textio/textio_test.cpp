@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -130,11 +131,19 @@ TEST(NumberImage, Forms) {
   EXPECT_EQ(numberString(24.0f), " 24");
 }
 
-TEST(NumberImage, DecimalsReadBackUnchanged) {
-  for (float v : {0.24f, 0.044f, 0.99f, 1.2345678f, 3.2767f, 125.0f, 1e-5f, 123456.7f}) {
-    ItemReader r = itemReaderFromBytes(numberImage(v) + "\r\n");
-    EXPECT_EQ(readDecimal(r), v) << numberImage(v);
+TEST(NumberImage, StoredDecimalsReadBackUnchanged) {
+  for (float v : {0.24f, 0.044f, 0.99f, 1.2345678f, 3.2767f, 125.0f, 1e-5f, 123456.7f,
+                  0.3f * 100.0f, std::nextafter(0.3f, 1.0f)}) {
+    TextWriter w;
+    writeItem(w, v);
+    ItemReader r = itemReaderFromBytes(w.bytes + "\r\n");
+    EXPECT_EQ(readDecimal(r), v) << w.bytes;
   }
+  // Shown, the same values keep to seven digits.
+  EXPECT_EQ(numberImage(0.3f * 100.0f), " 30 ");
+  EXPECT_EQ(storedImage(0.3f * 100.0f), " 30.000002 ");
+  EXPECT_EQ(numberImage(std::nextafter(0.3f, 1.0f)), " .3 ");
+  EXPECT_EQ(storedImage(std::nextafter(0.3f, 1.0f)), " .30000004 ");
 }
 
 TEST(Picture, Formats) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
+#include "routing/listing.h"
 #include "routing/route_fixture.h"
 #include "startup/config.h"
 #include "startup/startup_fixture.h"
@@ -421,6 +424,77 @@ TEST(MileageWindow, ClosesAndRestoresTheScreenColours) {
     EXPECT_EQ(f.app.tui.screen.fg, 15);
     EXPECT_EQ(f.app.tui.screen.bg, 1);
   }
+}
+
+// Shown and printed, the rate times 100 keeps to seven significant digits (.3 times 100
+// is 30.0000019 in single precision); the configuration item keeps every digit it needs
+// to read back as the same rate.
+TEST(MileageRateImages, ScreenListingAndStoredItemByRate) {
+  struct Case {
+    const char* typed;  // the pump price, at one mile per gallon
+    float rate;
+    const char* cents;   // the rate times 100 as shown
+    const char* stored;  // the configuration item
+  };
+  const Case cases[] = {
+      {".01", .01f, "1", " .01 "},
+      {".15", .15f, "15", " .15 "},
+      {".24", .24f, "24", " .24 "},
+      {".2335", .2335f, "23.35", " .2335 "},
+      {".30", .30f, "30", " .3 "},
+      {".6", .6f, "60", " .6 "},
+      {".99", .99f, "99", " .99 "},
+      {"1.5", 1.5f, "150", " 1.5 "},
+      {"3.2766", 3.2766f, "327.66", " 3.2766 "},
+  };
+  const RoadNetwork net = testing::makeNetwork(
+      {{"Springfield", "IL", {{2, 72, 100}}}, {"Decatur", "IL", {{1, 72, 100}}}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    MileageFixture f;
+    f.type("1");
+    f.reply(c.typed);
+    f.reply("1");
+    f.type("Y");  // saved
+    EXPECT_FALSE(f.run());
+    ASSERT_EQ(f.app.settings.mileageRate, c.rate);
+    EXPECT_EQ(f.row(7), std::string("That works out to ") + c.cents + " cents per mile.");
+    EXPECT_EQ(f.row(8), std::string("The amount you have selected for calculations is ") + c.cents +
+                            " cents/mile.");
+    const std::string file = f.file();
+    const size_t rateLine = [&] {
+      size_t at = 0;
+      for (int i = 0; i < 5; ++i) at = file.find("\r\n", at) + 2;
+      return at;
+    }();
+    EXPECT_EQ(file.substr(rateLine, file.find("\r\n", rateLine) - rateLine), c.stored);
+
+    EXPECT_TRUE(runUntilIdle([&] { mileageWindow(f.app); }));
+    EXPECT_EQ(
+        f.cols(14, 19, 64).find(std::string("Mileage rate is ") + c.cents + " cents per mile"), 5u);
+
+    RouteState route;
+    route.start = 1;
+    route.end = 2;
+    ASSERT_TRUE(findRoute(net, SearchMode::Mileage, route));
+    ListingOptions o;
+    o.mileageFlag = 1;
+    o.mileageRate = c.rate;
+    LegCursor cursor;
+    const std::vector<std::string> lines = routeListing(net, route, cursor, o);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        std::string(23, ' ') + "Mileage rate is " + c.cents + " cents per mile"),
+              lines.end());
+  }
+  // A rate whose seven digits would read back as its neighbour: shown as .3, stored whole.
+  ConfigFile c = storedConfig();
+  c.mileageRate = std::nextafter(.3f, 1.0f);
+  EXPECT_NE(configFileBytes(c).find("\r\n .30000004 \r\n"), std::string::npos);
+  RouteFixture f;
+  f.app.settings.mileageFlag = 1;
+  f.app.settings.mileageRate = c.mileageRate;
+  EXPECT_TRUE(runUntilIdle([&] { mileageWindow(f.app); }));
+  EXPECT_EQ(f.cols(14, 19, 56), "     Mileage rate is 30 cents per mile");
 }
 
 }  // namespace
