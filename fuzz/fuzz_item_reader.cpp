@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           tv::readText(r);
           break;
         case 2: {
-          // Whatever decimal a file gives, its image must read back as the same value
-          // (the configuration writers rely on it).
+          // Whatever decimal a file gives, its stored image must read back as the same
+          // value (the configuration writers rely on it).
           const float v = tv::readDecimal(r);
-          tv::ItemReader back = tv::itemReaderFromBytes(tv::numberImage(v) + "\r\n");
+          tv::ItemReader back = tv::itemReaderFromBytes(tv::storedImage(v) + "\r\n");
           if (tv::readDecimal(back) != v) __builtin_trap();
           break;
         }
