@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cities/index.h"
-#include "startup/config.h"
+#include "config/config.h"
 
 namespace {
 

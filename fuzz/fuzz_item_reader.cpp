@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "startup/config.h"
+#include "config/config.h"
 #include "textio/textio.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

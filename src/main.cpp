@@ -1,3 +1,5 @@
-#include "startup/startup.h"
+#include "app/startup.h"
 
-int main(int argc, char** argv) { return tv::runProgram(argc, argv); }
+int main(int argc, char** argv) {
+  return tv::runProgram(argc, argv);
+}

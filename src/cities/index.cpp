@@ -6,11 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "config/config.h"
 #include "network/network.h"
-#include "startup/config.h"
 #include "textio/textio.h"
-#include "ui/screen.h"
-#include "ui/tui.h"
 
 namespace tv {
 
@@ -140,24 +138,6 @@ void buildIndexes(const std::filesystem::path& dir, const std::string& base,
   saveIndex(t, sta, obs, SortStep::SavingState);
 }
 
-bool isMonochrome(const App& app) {
-  return app.settings.displayCode == 1;
-}
-
-// Waits for the left button to go up and returns the state at release. Blocks on the
-// console itself so that keys typed meanwhile neither spin the wait nor get lost.
-MouseState waitLeftRelease(Tui& t) {
-  for (;;) {
-    MouseState m = mousePoll(t);
-    if (!m.left) return m;
-    if (t.input.mouse.empty()) {
-      if (!t.console) return m;
-      presentScreen(t);
-      t.console->pollInput(t.input, std::nullopt);
-    }
-  }
-}
-
 }  // namespace
 
 std::filesystem::path indexFilePath(const std::filesystem::path& dir, const std::string& base,
@@ -181,133 +161,7 @@ void writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
   }
 }
 
-void sortCityIndexes(App& app) {
-  Tui& t = app.tui;
-  Screen& s = t.screen;
-  setWidth(s, 80);
-  setScreenColors(app, 15, 1);
-  clearScreen(s);
-  locate(s, 1, 15);
-  printLine(s, "CITY-SORTER");
-  locate(s, 3, 1);
-  printLine(s, "LOADING CITIES...");
-  const unsigned char frame[3][3] = {{201, 205, 187}, {186, 32, 186}, {200, 205, 188}};
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) putCell(s, 21 + r, 39 + c, frame[r][c]);
-  presentScreen(t);
-
-  auto at = [&](int row, const char* text) {
-    locate(s, row, 1);
-    printLine(s, text);
-    presentScreen(t);
-  };
-  SortObserver obs;
-  int savedRow = 0;
-  obs.onStep = [&](SortStep step) {
-    switch (step) {
-      case SortStep::SortingByCity:
-        at(5, "SORTING BY CITY...");
-        break;
-      case SortStep::SortingByState:
-        at(7, "SORTING BY STATE...");
-        break;
-      case SortStep::SavingCity:
-      case SortStep::SavingState:
-        savedRow = 10;
-        at(savedRow, "Saving the file to disk ...");
-        break;
-      case SortStep::Saved:
-        at(savedRow, std::string(35, ' ').c_str());
-        break;
-      case SortStep::CreatingTimes:
-        at(12, "Stand-by while I create the time datafile");
-        app.quietRebuild = 1;
-        break;
-    }
-  };
-  obs.onPass = [&](int ch) {
-    putCell(s, 22, 40, static_cast<uint8_t>(ch));
-    presentScreen(t, false);
-  };
-  obs.onTimeSpinner = [&](int, int ch) {
-    putCell(s, 22, 40, static_cast<uint8_t>(ch));
-    presentScreen(t, false);
-  };
-  try {
-    writeCityIndexes(app.dir, app.settings.dataFileName, obs);
-  } catch (...) {
-    app.quietRebuild = 0;
-    throw;
-  }
-  app.quietRebuild = 0;
-  presentScreen(t);
-}
-
-char chooseDisplayOrder(App& app, char presetLetter) {
-  Tui& t = app.tui;
-  Screen& s = t.screen;
-  char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(presetLetter)));
-  if (letter != 'C' && letter != 'S') {
-    const bool mono = isMonochrome(app);
-    const int textFg = 15, textBg = mono ? 0 : 1, keyFg = mono ? 10 : 12;
-    const int left = app.settings.hercules ? 24 : 4;
-    locate(s, 22, left);
-    auto piece = [&](const char* text, int fg) {
-      setScreenColors(app, fg, textBg);
-      printText(s, text);
-    };
-    piece("Sort Display by ", textFg);
-    piece("C", keyFg);
-    piece("ity or by ", textFg);
-    piece("S", keyFg);
-    piece("tate?", textFg);
-    newLine(s);
-    mouseShow(t);
-    letter = 0;
-    while (letter == 0) {
-      MouseState m = mousePoll(t);
-      mouseShow(t);
-      if (m.left) {
-        MouseState up = waitLeftRelease(t);
-        if (up.row == 22) {
-          // Mouse columns are on the 80-column scale; on the 40-column screen each word
-          // covers both halves of its cells.
-          const int c = up.col;
-          const int city = left + 16, state = left + 27;
-          const bool overCity = s.width == 40 ? c >= 38 && c <= 45 : c >= city && c <= city + 3;
-          const bool overState = s.width == 40 ? c >= 61 && c <= 69 : c >= state && c <= state + 4;
-          if (overCity) letter = 'C';
-          if (overState) letter = 'S';
-          if (letter) mouseHide(t);
-        }
-        continue;
-      }
-      std::string key = readKey(t);
-      if (key.empty()) {
-        waitInput(t, WaitFor::KeysAndMouse);
-        continue;
-      }
-      if (key.size() != 1) continue;
-      char k = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-      if (k == '\r') k = 'C';
-      if (k == 'C' || k == 'S') letter = k;
-    }
-  }
-  const auto path = indexFilePath(app.dir, app.settings.dataFileName, letter);
-  std::ifstream probe(path, std::ios::binary);
-  if (!probe) throw SortedDataError("cannot open " + path.filename().string());
-  app.displayList.displayOrder = letter;
-  return letter;
-}
-
-void loadDisplayList(App& app, char letter) {
-  Screen& s = app.tui.screen;
-  newLine(s);
-  printText(s, "One Moment Please......");
-  presentScreen(app.tui);
-
-  const int n = app.network.n;
-  const auto path = indexFilePath(app.dir, app.settings.dataFileName, letter);
+DisplayList readDisplayList(const std::filesystem::path& path, int n, char letter) {
   DisplayList list;
   list.displayOrder = letter == 'S' ? 'S' : 'C';
   list.cityNumber.assign(n + 1, 0);
@@ -338,7 +192,7 @@ void loadDisplayList(App& app, char letter) {
   } catch (const std::exception& e) {
     throw SortedDataError(path.filename().string() + ": " + e.what());
   }
-  app.displayList = std::move(list);
+  return list;
 }
 
 }  // namespace tv

@@ -1,5 +1,5 @@
-// The sorted city index files (base.CTY by city name, base.STA by state), the display
-// order question and the loading of the display list.
+// The sorted city index files (base.CTY by city name, base.STA by state) and the
+// reading of the display list. No screen: progress goes through SortObserver.
 #pragma once
 
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app.h"
+#include "cities/cities.h"
 
 namespace tv {
 
@@ -42,18 +42,9 @@ struct SortObserver {
 void writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
                       const SortObserver& observer = {});
 
-// The sorter with its screen: "CITY-SORTER", the progress lines and the busy indicator.
-void sortCityIndexes(App& app);
-
-// Asks for the display order on row 22 of the title screen unless presetLetter is 'C'
-// or 'S'. Checks that the chosen index file can be opened (SortedDataError if not),
-// sets displayList.displayOrder and returns the letter.
-char chooseDisplayOrder(App& app, char presetLetter);
-
-// Reads the index file of the given order into app.displayList, skipping deleted
-// cities. Prints "One Moment Please......" on the next line first. Throws
-// SortedDataError.
-void loadDisplayList(App& app, char letter);
+// Reads the index file at path (display order letter) for a network of n cities,
+// skipping deleted cities. Throws SortedDataError.
+DisplayList readDisplayList(const std::filesystem::path& path, int n, char letter);
 
 // The index file of a display order: base.CTY for 'C', base.STA for 'S'.
 std::filesystem::path indexFilePath(const std::filesystem::path& dir, const std::string& base,

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "cities/index.h"
+#include "config/config.h"
 #include "network/check.h"
 #include "network/network.h"
 #include "routing/legs.h"
 #include "routing/listing.h"
 #include "routing/search.h"
-#include "startup/config.h"
+#include "textio/cp437.h"
 #include "textio/textio.h"
-#include "ui/terminal_codec.h"
 
 namespace tv {
 namespace {
@@ -62,7 +62,7 @@ std::string forTerminal(std::string_view cp437) {
       out += char(b);
       continue;
     }
-    char32_t u = term::cp437ToUnicode(b);
+    char32_t u = cp437ToUnicode(b);
     if (u < 0x800) {
       out += char(0xC0 | (u >> 6));
       out += char(0x80 | (u & 0x3F));
@@ -94,7 +94,7 @@ std::string fromTerminal(std::string_view utf8) {
       if ((c & 0xC0) != 0x80) return {};
       u = (u << 6) | (c & 0x3F);
     }
-    int cp = term::unicodeToCp437(u);
+    int cp = unicodeToCp437(u);
     if (cp < 0) return {};
     out += char(cp);
     i += len;
@@ -235,14 +235,17 @@ int route(const std::vector<std::string>& args) {
     say("no route from " + place(net, from) + " to " + place(net, to));
     return kNoRoute;
   }
+  // The rules and rates the program's route screen would use with this configuration.
+  Settings st;
+  applyConfigFile(st, cfg);
   ListingOptions o;
   o.modeTitle = byTime ? "Shortest Time    " : "Shortest Distance";
-  o.heavyRule = cfg.printerCode == 0 ? '=' : 205;
-  o.lightRule = cfg.printerCode == 0 ? '-' : 196;
-  o.mileageFlag = cfg.mileageFlag;
-  o.mileageRate = cfg.mileageRate;
-  o.interstateMph = cfg.interstateMph;
-  o.otherMph = cfg.otherMph;
+  o.heavyRule = st.heavyRule;
+  o.lightRule = st.lightRule;
+  o.mileageFlag = st.mileageFlag;
+  o.mileageRate = st.mileageRate;
+  o.interstateMph = st.interstateMph;
+  o.otherMph = st.otherMph;
   LegCursor cursor;
   std::string out;
   for (const std::string& line : routeListing(net, r, cursor, o)) out += line + "\r\n";

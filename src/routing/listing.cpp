@@ -36,13 +36,22 @@ int len(const std::string& s) {
 
 }  // namespace
 
+bool isCity(const RoadNetwork& net, int city) {
+  return city >= 1 && city <= net.n && city < int(net.name.size()) && city < int(net.state.size());
+}
+
+std::string routeCityText(const RoadNetwork& net, int city) {
+  if (!isCity(net, city)) return "";
+  return net.name[size_t(city)] + ", " + net.state[size_t(city)];
+}
+
 std::vector<std::string> routeListing(const RoadNetwork& net, const RouteState& route,
                                       LegCursor& cursor, const ListingOptions& options) {
   std::vector<std::string> lines;
   const std::vector<int16_t> cities = routeCities(route);
   if (cities.size() < 2) return lines;
   const int first = cities.front(), last = cities.back();
-  auto place = [&](int city) { return net.name[city] + ", " + net.state[city]; };
+  auto place = [&](int city) { return routeCityText(net, city); };
 
   lines.push_back(centred(options.modeTitle + " Route From " + place(first)));
   lines.push_back(centred("To " + place(last)));

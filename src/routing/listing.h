@@ -20,6 +20,11 @@ struct ListingOptions {
   int otherMph = 45;
 };
 
+// Whether city is a city number of the network.
+bool isCity(const RoadNetwork& net, int city);
+// "Name, ST"; "" when city is not a city of the network.
+std::string routeCityText(const RoadNetwork& net, int city);
+
 // The route-file lines (without line ends) of a found route: the centred from- and
 // to-lines, two empty lines, headings, rules, one leg line per leg, the destination
 // line, the optional cost lines and the speeds line. Walks the route with nextLeg.

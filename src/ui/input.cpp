@@ -199,4 +199,10 @@ double promptNumber(Tui& t, std::string_view prompt, bool question) {
   }
 }
 
+void waitMouseEvent(Tui& t, std::optional<Clock::duration> timeout) {
+  if (!t.input.mouse.empty() || t.console == nullptr) return;
+  presentScreen(t);
+  t.console->pollInput(t.input, timeout);
+}
+
 }  // namespace tv

@@ -6,7 +6,9 @@ namespace tv {
 
 namespace {
 
-void touch(Screen& s) { ++s.version; }
+void touch(Screen& s) {
+  ++s.version;
+}
 
 void scrollUp(Screen& s) {
   // Rows 1 to 24 scroll; row 25 stays.
@@ -103,6 +105,14 @@ const Cell& cellAt(const Screen& s, int row, int col) {
   static const Cell blank{};
   if (row < 1 || row > kRows || col < 1 || col > kCols) return blank;
   return s.cells[row - 1][col - 1];
+}
+
+void printClipped(Screen& s, int row, int col, std::string_view text) {
+  if (col < 1) col = 1;
+  const int room = s.width - col + 1;
+  if (room <= 0) return;
+  locate(s, row, col);
+  printText(s, text.substr(0, size_t(room)));
 }
 
 }  // namespace tv

@@ -30,10 +30,11 @@ struct Screen {
   int fg = 7;
   int bg = 0;
   int border = 0;
-  int width = 80;         // 80 or 40 (the start-up title screen)
-  bool pendingWrap = false;  // the last print filled the last column; the wrap happens on the next character
+  int width = 80;  // 80 or 40 (the start-up title screen)
+  bool pendingWrap =
+      false;  // the last print filled the last column; the wrap happens on the next character
   bool cursorVisible = false;  // the terminal shows its cursor at the print position
-  uint64_t version = 0;   // bumped on every change so the ends redraw only when needed
+  uint64_t version = 0;        // bumped on every change so the ends redraw only when needed
 };
 
 // Mouse state as the program sees it. Columns are always on the 80-column scale:
@@ -72,6 +73,9 @@ void locate(Screen& s, int row, int col);
 // Prints bytes at the print position and advances it. Text that passes the last
 // column wraps to the next row; a line end on row 24 or 25 scrolls rows 1 to 24.
 void printText(Screen& s, std::string_view bytes);
+// Prints text at row, col cut at the right edge, so that a long name never wraps over
+// the rows below.
+void printClipped(Screen& s, int row, int col, std::string_view text);
 // printText followed by a line end.
 void printLine(Screen& s, std::string_view bytes);
 void newLine(Screen& s);

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "textio/cp437.h"
 #include "ui/screen.h"
 
 namespace tv::term {
 
-// The glyph of a code page 437 byte (0 and 255 are blanks).
-char32_t cp437ToUnicode(uint8_t b);
-// The byte whose glyph is u, or -1 when code page 437 has none.
-int unicodeToCp437(char32_t u);
+using tv::cp437ToUnicode;
+using tv::unicodeToCp437;
 // A plain ASCII stand-in for the byte, for terminals whose locale cannot show Unicode.
 char asciiFallback(uint8_t b);
 

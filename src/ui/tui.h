@@ -103,6 +103,9 @@ enum class WaitFor { Keys, KeysAndMouse };
 // screen first. Mouse events that nobody polls are dropped while waiting for keys only.
 // Every "poll without waiting" loop calls this when a pass found nothing.
 void waitInput(Tui& t, WaitFor what, std::optional<Clock::duration> timeout = std::nullopt);
+// Waits for the next mouse event (or any input) without returning early for keys that
+// are already waiting; a timeout bounds the wait.
+void waitMouseEvent(Tui& t, std::optional<Clock::duration> timeout);
 // Waits for one key (keyboard only) and returns it.
 std::string waitKey(Tui& t);
 void beep(Tui& t);

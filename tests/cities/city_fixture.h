@@ -1,5 +1,5 @@
-// Small fixtures for the city index and selection tests: a scratch directory with a
-// network file and configuration, and an App on the headless console with a few cities.
+// Small fixtures for the city index tests: a scratch directory with a network file and
+// configuration, and a few cities.
 #pragma once
 
 #include <unistd.h>
@@ -11,10 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app.h"
-#include "startup/config.h"
+#include "config/config.h"
+#include "network/network.h"
 #include "support/scratch_dir.h"
-#include "ui/console.h"
 
 namespace tv::testing {
 
@@ -50,39 +49,6 @@ inline std::string networkFile(const std::vector<FixtureCity>& cities) {
   }
   return out;
 }
-
-// An App on a headless console with identity colours and the given cities, listed in
-// city-number order.
-struct CityApp {
-  HeadlessConsole console;
-  App app;
-
-  explicit CityApp(const std::vector<FixtureCity>& cities, char order = 'C') {
-    app.tui.console = &console;
-    for (int i = 0; i < 16; ++i) app.settings.colorMap[i] = i;
-    RoadNetwork& net = app.network;
-    const int n = static_cast<int>(cities.size());
-    net.n = n;
-    net.name.assign(n + 1, {});
-    net.state.assign(n + 1, {});
-    net.count.assign(n + 1, 0);
-    net.first.assign(n + 2, 0);
-    DisplayList& d = app.displayList;
-    d.displayOrder = order;
-    d.cityNumber.assign(n + 1, 0);
-    d.displayName.assign(n + 1, {});
-    d.displayState.assign(n + 1, {});
-    for (int i = 1; i <= n; ++i) {
-      net.name[i] = cities[i - 1].name;
-      net.state[i] = cities[i - 1].state;
-      if (cities[i - 1].deleted) continue;
-      ++d.displayCount;
-      d.cityNumber[d.displayCount] = static_cast<int16_t>(i);
-      d.displayName[d.displayCount] = cities[i - 1].name;
-      d.displayState[d.displayCount] = cities[i - 1].state;
-    }
-  }
-};
 
 // "City 01" .. in state "ST".
 inline std::vector<FixtureCity> numberedCities(int n) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/config.h"
+#include "config/config.h"
 
 extern char** environ;
 

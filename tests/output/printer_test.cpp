@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "output/output_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace tv {
 namespace {

@@ -8,7 +8,7 @@
 #include <limits>
 #include <variant>
 
-#include "startup/config.h"
+#include "config/config.h"
 
 namespace tv {
 namespace {

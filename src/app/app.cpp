@@ -1,0 +1,16 @@
+#include "app/app.h"
+
+namespace tv {
+
+void setScreenColors(App& a, int fgSlot, int bgSlot) {
+  setColor(a.tui.screen, sc(a, fgSlot), sc(a, bgSlot), sc(a, 0));
+}
+
+void endProgram(App& app) {
+  mouseInit(app.tui);
+  setScreenColors(app, 7, 0);
+  clearScreen(app.tui.screen);
+  throw ProgramEnd{0};
+}
+
+}  // namespace tv

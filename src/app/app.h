@@ -1,0 +1,79 @@
+// The one record that holds the program's state for a run, passed by reference.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cities/cities.h"
+#include "config/config.h"
+#include "network/network.h"
+#include "routing/legs.h"
+#include "routing/search.h"
+#include "ui/tui.h"
+
+namespace tv {
+
+// Route result screen state.
+struct RouteScreenState {
+  int scrollOffset = 0;
+  int multiPage = 0;
+  int rowsShown = 0;
+  int clickHeld = 0;
+};
+
+struct StartupState {
+  std::string commandTail;  // trimmed, capitals, up to the first carriage return
+  std::array<std::string, 3> envLetters;
+  std::vector<std::string> argv;  // as the program was started, for a fresh start
+};
+
+struct App {
+  Tui tui;
+  std::filesystem::path dir = ".";  // where the data and configuration files are
+  StartupState startup;
+  Settings settings;
+  RoadNetwork network;
+  RouteState route;
+  SearchMode searchMode = SearchMode::Mileage;
+  std::string searchModeTitle = "Shortest Distance";
+  LegCursor legCursor;
+  LegList legList;
+  Money routeCost = 0;
+  DisplayList displayList;
+  SelectionState selection;
+  RouteScreenState routeScreen;
+  int quietRebuild = 0;
+};
+
+// Where the main flow goes next; each screen's loop returns one.
+enum class Next { NewRoute, Search, ShowRoute, Quit, Restart };
+
+// Unwinds to main to end the run (the quit question, the end of a report) so that the
+// terminal is restored on the way out.
+struct ProgramEnd {
+  int exitCode = 0;
+};
+// Unwinds to main to run the start-up sequence again in the same process.
+struct RestartRequest {};
+// A start-up failure that ends the run with a plain message on standard error once the
+// terminal is restored.
+struct StartupFailure : std::runtime_error {
+  int exitCode = 1;
+  explicit StartupFailure(const std::string& why, int code = 1)
+      : std::runtime_error(why), exitCode(code) {}
+};
+
+// Screen colour slot -> text colour.
+inline int sc(const App& a, int slot) {
+  return a.settings.colorMap[slot & 15];
+}
+// Sets screen colours (slots of the colour map) fg on bg with border slot 0.
+void setScreenColors(App& a, int fgSlot, int bgSlot);
+// Resets the mouse, sets colour 7 on 0, clears the screen and ends the run (throws
+// ProgramEnd so that main restores the terminal).
+[[noreturn]] void endProgram(App& app);
+
+}  // namespace tv

@@ -1,0 +1,26 @@
+// The menu bar and its commands.
+#pragma once
+
+#include <string>
+
+#include "app/app.h"
+
+namespace tv {
+
+void buildMenuBar(App& app, int herculesFlag);
+// menuLayout, or, when the titles do not fit on row 1, the message and the end of the
+// program (ProgramEnd with code 1).
+void layoutMenuBar(App& app);
+
+// What the selection loop does after a menu command returns.
+enum class CommandResult {
+  Continue,  // go on with the loop, no redraw
+  Redraw,    // redraw the selection page (drawCityPage) and go on
+  ReRun,     // leave the selection screen for the search with the current start and end
+  NewRoute,  // leave the selection screen and start the route flow again
+};
+CommandResult runMenuCommand(App& app, int menu, int item, const std::string& lastKey);
+
+void toggleSearchMode(App& app);
+
+}  // namespace tv

@@ -1,0 +1,23 @@
+// The route set-up loop: the new-route flow, the confirmation, the search step and the
+// route result screen, one after the other.
+#pragma once
+
+#include "app/app.h"
+
+namespace tv {
+
+// The program's main loop. Leaves only by an exception (ProgramEnd, RestartRequest).
+void runRouteSetupLoop(App& app);
+
+// Obtains the starting city (or takes the home city) and the ending city, then asks
+// for confirmation. Returns Search when the route is confirmed or re-run is asked for,
+// NewRoute to start the choice again.
+Next newRoute(App& app);
+// "Ending City is ..." and the yes/no question over the selection screen.
+Next confirmRoute(App& app);
+// Runs the search for the current start and end with the progress line and the menu
+// bar off. Returns ShowRoute, or NewRoute (after a beep) when start and end are the
+// same city or not cities of the network.
+Next searchRoute(App& app);
+
+}  // namespace tv

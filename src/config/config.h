@@ -1,0 +1,70 @@
+// The configuration file TALVORIN.CFG, the home city file and the settings derived
+// from them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace tv {
+
+inline constexpr const char* kConfigFile = "TALVORIN.CFG";
+inline constexpr const char* kHomeCityFile = "DEFCIT.DAT";
+
+// Every field of the file as read, so that writers can put all of them back.
+struct ConfigFile {
+  int displayCode = 0;
+  std::string displayName = "Color";
+  int printerCode = 0;
+  std::string printerName = "Other (non-specific printer type)";
+  int mileageFlag = 0;
+  float mileageRate = 0;  // only meaningful when mileageFlag is 1
+  std::string dataFileName = "TALVORIN";
+  int interstateMph = 55;
+  int otherMph = 45;
+  std::string rest;  // bytes after field 9, copied unchanged by every writer
+};
+
+struct ConfigError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// config_file.cpp (no screen): parse and write the file. readConfigFile throws
+// ConfigError (missing file, missing or unreadable field, and with checkSpeeds a speed
+// of 0 or less, which would divide by zero in every driving time).
+ConfigFile readConfigFile(const std::filesystem::path& path, bool checkSpeeds = true);
+std::string configFileBytes(const ConfigFile& c);
+// Atomic rewrite; throws ConfigError when it fails (the old file then survives).
+void writeConfigFile(const std::filesystem::path& path, const ConfigFile& c);
+
+// Settings in force for the run.
+struct Settings {
+  int displayCode = 0;  // 0 or 1; a file value of 2 sets hercules and reads as 0
+  bool hercules = false;
+  std::array<int, 16> colorMap{};  // slot -> text colour; all 0 until read
+  int printerCode = 0;
+  unsigned char heavyRule = '=';
+  unsigned char lightRule = '-';
+  int mileageFlag = 0;
+  float mileageRate = 0;
+  std::string dataFileName = "TALVORIN";
+  int interstateMph = 55;
+  int otherMph = 45;
+  int16_t homeCity = 0;
+  bool homeCityInForce = false;
+};
+
+// Slot -> text colour for display code 0 (Color) and 1 (Monochrome).
+inline constexpr std::array<int, 16> kColorMap = {0, 1, 2,  3,  4,  5,  6,  7,
+                                                  8, 9, 10, 11, 12, 13, 14, 15};
+inline constexpr std::array<int, 16> kMonochromeMap = {0, 0, 7,  7, 6,  7, 0, 7,
+                                                       7, 7, 15, 7, 15, 7, 7, 1};
+
+// The settings a configuration file gives, for the program and the companion alike (home city
+// untouched). A display code of 2 sets the Hercules layout and reads as 0; an unknown code leaves
+// every slot 0. (config/settings.cpp)
+void applyConfigFile(Settings& s, const ConfigFile& c);
+
+}  // namespace tv

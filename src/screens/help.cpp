@@ -1,0 +1,94 @@
+// The key-list windows of the city selection screen and the route result screen.
+#include "screens/help.h"
+
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+namespace {
+
+// The divider between the two halves of a key line.
+const std::string kBar(1, char(179));
+
+std::string keyLine(std::string_view left, std::string_view right) {
+  return std::string(left) + kBar + std::string(right);
+}
+
+WindowSpec helpSpec(int bottom) {
+  WindowSpec w;
+  w.handle = 2;
+  w.top = 10;
+  w.left = 29;
+  w.bottom = bottom;
+  w.right = 77;
+  w.textFg = 15;
+  w.textBg = 4;
+  w.frameFg = 15;
+  w.frameBg = 4;
+  w.highlight = 14;
+  w.movable = true;
+  w.closable = true;
+  w.sizable = false;
+  w.modal = false;
+  w.border = 2;
+  w.title = "-Help Window-";
+  return w;
+}
+
+}  // namespace
+
+void closeButtonDialog(Tui& t) {
+  for (;;) {
+    windowRun(t, 1, 0);
+    const int event = dialogEvent(t, 0);
+    if (event == 1 || event == 4 || event == 6 || event == 14) {
+      windowClose(t, currentWindow(t));
+      if (currentWindow(t) == 0) return;
+    } else if (event == 3) {
+      windowSetCurrent(t, dialogEvent(t, 3));
+    } else if (event == 9) {
+      return;
+    }
+  }
+}
+
+void selectionHelp(App& app, const std::string& /*key*/) {
+  Tui& t = app.tui;
+  // The bar must not open over the window, nor its shortcuts act behind it.
+  menuOff(t);
+  mouseShow(t);
+  windowOpen(t, helpSpec(18));
+  windowTextColor(t, 15, 4);
+  windowPrint(t, 1, "");
+  windowPrint(t, 1, keyLine(" Move up ---- Up Arrow ", " Move Down ---- Dn Arrow"));
+  windowPrint(t, 1, keyLine(" Next Page ------ PgDn ", " Prev. Page ------- PgUp"));
+  windowPrint(t, 1, keyLine(" First Page ----- Home ", " Last Page --------- End"));
+  windowPrint(t, 1, keyLine(" Select ------ <enter> ", " Retrieve Routes ----- D"));
+  windowPrint(t, 1, keyLine(" To Quit ----------- Q ", " Mileage Rate -------- M"));
+  windowPrint(t, 1, keyLine(" Re-Run Last Route - R ", std::string(24, ' ')));
+  windowLine(t, 8);
+  buttonOpen(t, 1, 2, "CLOSE", 10, 20, 1, 0, 1);
+  closeButtonDialog(t);
+  windowClose(t, 0);
+  menuOn(t);
+}
+
+void routeHelp(App& app) {
+  Tui& t = app.tui;
+  mouseShow(t);
+  windowOpen(t, helpSpec(17));
+  windowPrint(t, 1, "");
+  windowPrint(t, 1, keyLine(" Scroll up -- Up Arrow ", " Scroll Down -- Dn Arrow"));
+  windowPrint(t, 1, keyLine("        or --------- U ", "          or --------- D"));
+  windowPrint(t, 1, keyLine(" Print Route ------- P ", " Save to Disk -------- O"));
+  windowPrint(t, 1, keyLine(" Mileage Info ------ M ", " Quit Talvorin ------- Q"));
+  windowPrint(t, 1, "");
+  windowLine(t, 6);
+  windowPrint(t, 1, " Return to Selection Screen ---------- Space Bar");
+  buttonOpen(t, 1, 2, "CLOSE", 9, 21, 1, 0, 1);
+  closeButtonDialog(t);
+  windowClose(t, 0);
+}
+
+}  // namespace tv

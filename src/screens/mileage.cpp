@@ -1,0 +1,341 @@
+// The Mileage Calculations screen, where the rate per mile is derived or typed and may be
+// stored, and the mileage window of the route result screen.
+#include "screens/mileage.h"
+
+#include <cctype>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "app/app.h"
+#include "config/config.h"
+#include "screens/help.h"
+#include "textio/textio.h"
+
+namespace tv {
+
+namespace {
+
+constexpr const char* kSaveQuestion = "Would you like to save this amount to disk ([Y]/N)?";
+// The largest rate the four-decimal step holds: rate x 10000 is kept in 16 bits.
+constexpr float kRateLimit = 3.2767f;
+
+void at(Screen& s, int row, int col, std::string_view text) {
+  locate(s, row, col);
+  printText(s, text);
+}
+
+// Blanks from col to the end of the row, leaving the print position where it was.
+void blankTail(Screen& s, int row, int col) {
+  const int r = s.row, c = s.col;
+  at(s, row, col, std::string(size_t(kCols - col + 1), ' '));
+  locate(s, r, c);
+}
+
+void heading(App& app) {
+  Screen& s = app.tui.screen;
+  setScreenColors(app, 15, 1);
+  clearScreen(s);
+  at(s, 1, 1, "Mileage Calculations");
+  at(s, 2, 1, std::string(20, char(205)));
+}
+
+// Replies far beyond single precision become infinities, explicitly rather than through
+// an out-of-range conversion.
+float toSingle(double v) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (v > kMax) return std::numeric_limits<float>::infinity();
+  if (v < -kMax) return -std::numeric_limits<float>::infinity();
+  return float(v);
+}
+
+// Waits, blocking on the console, for the left button to go up; the state at release.
+MouseState waitRelease(Tui& t) {
+  for (;;) {
+    MouseState m = mousePoll(t);
+    if (!m.left) return m;
+    if (t.input.mouse.empty()) {
+      if (!t.console) return m;
+      presentScreen(t);
+      t.console->pollInput(t.input, std::nullopt);
+    }
+  }
+}
+
+struct Area {
+  int row, from, to;
+  int answer;
+};
+
+enum class Keys { Menu, YesNo };
+
+// Polls the mouse and the keyboard until an answer: a release on one of the areas, or a
+// key. Menu: "1".."4", other keys ignored. YesNo: Y or Enter is 1, N is 2, other keys
+// sound the bell.
+int choose(Tui& t, std::initializer_list<Area> areas, Keys keys) {
+  for (;;) {
+    MouseState m = mousePoll(t);
+    mouseShow(t);
+    if (m.left) {
+      mouseHide(t);
+      m = waitRelease(t);
+      for (const Area& a : areas)
+        if (m.row == a.row && m.col >= a.from && m.col <= a.to) return a.answer;
+      continue;
+    }
+    const std::string k = readKey(t);
+    if (k.empty()) {
+      waitInput(t, WaitFor::KeysAndMouse);
+      continue;
+    }
+    const char c = k.size() == 1 ? char(std::toupper(static_cast<unsigned char>(k[0]))) : '\0';
+    if (keys == Keys::Menu) {
+      if (c >= '1' && c <= '4') return c - '0';
+    } else if (c == 'Y' || c == '\r') {
+      return 1;
+    } else if (c == 'N') {
+      return 2;
+    } else {
+      beep(t);
+    }
+  }
+}
+
+bool yes(Tui& t, int row, int yesCol, int noCol) {
+  return choose(t, {{row, yesCol, yesCol + 2, 1}, {row, noCol, noCol, 2}}, Keys::YesNo) == 1;
+}
+
+std::string centsImage(float rate) {
+  return numberImage(float(rate * 100.0f));
+}
+
+// Option 1: the rate from the pump price and the miles per gallon, to four decimals.
+void rateFromFuel(App& app) {
+  Screen& s = app.tui.screen;
+  heading(app);
+  float rate = 0;
+  for (;;) {
+    locate(s, 4, 1);
+    const float price =
+        toSingle(promptNumber(app.tui, "What is the pump price of a gallon of gasoline", true));
+    locate(s, 6, 1);
+    const float mpg =
+        toSingle(promptNumber(app.tui, "How many miles per gallon does your car get", true));
+    const char* refusal = nullptr;
+    if (!(price > 0) || !(mpg > 0)) {
+      refusal = "You must enter a number greater than zero!";
+    } else {
+      rate = price / mpg;
+      if (!(rate < kRateLimit)) refusal = "The cost per mile must be less than 3.2767 dollars!";
+    }
+    if (!refusal) break;
+    blankTail(s, 10, 1);
+    at(s, 10, 1, refusal);
+    at(s, 6, 47, std::string(8, ' '));
+    at(s, 7, 45, std::string(8, ' '));
+    // The earlier replies go too, so that a shorter new reply does not show their tails.
+    blankTail(s, 4, 47);
+    blankTail(s, 6, 44);
+  }
+  const float scaled = rate * 10000.0f;
+  rate = float(roundHalfEven(double(scaled))) / 10000.0f;
+  app.settings.mileageRate = rate;
+  printText(s, "That works out to" + centsImage(rate) + "cents per mile.");
+  newLine(s);
+  printText(s, kSaveQuestion);
+}
+
+// Option 2: a typed rate in dollars per mile.
+void typedRate(App& app) {
+  Screen& s = app.tui.screen;
+  Settings& st = app.settings;
+  heading(app);
+  for (;;) {
+    locate(s, 4, 1);
+    st.mileageRate =
+        toSingle(promptNumber(app.tui, "What rate per mile would you like to use", true));
+    // An infinite rate would be stored as text the configuration reader cannot take back.
+    if (st.mileageRate != 0 && !(st.mileageRate > 0.99f) && std::isfinite(st.mileageRate)) break;
+    at(s, 10, 1, "You must enter the mileage rate as a decimal number less than 1.");
+    at(s, 11, 1, "For example, 24 cents per mile would be entered as .24");
+    at(s, 4, 41, std::string(4, ' '));
+    blankTail(s, 4, 41);  // all of the refused reply, not only its first characters
+  }
+  at(s, 10, 1, std::string(78, ' '));
+  at(s, 11, 1, std::string(78, ' '));
+  at(s, 6, 1, kSaveQuestion);
+}
+
+// Stores the flag and rate; a failure is shown from row 12 and the values stay in force
+// for this run only.
+bool saveToDisk(App& app) {
+  Screen& s = app.tui.screen;
+  std::string error;
+  if (saveMileageSettings(app.dir / kConfigFile, app.settings.mileageFlag, app.settings.mileageRate,
+                          error))
+    return true;
+  const int r = s.row, c = s.col;
+  at(s, 12, 1, "Not saved to disk: the change holds for this run only.");
+  at(s, 13, 1, error.substr(0, size_t(kCols - 1)));
+  locate(s, r, c);
+  return false;
+}
+
+void waitKeyOrClick(Tui& t) {
+  for (;;) {
+    if (mousePoll(t).left) {
+      waitRelease(t);
+      return;
+    }
+    if (!readKey(t).empty()) return;
+    waitInput(t, WaitFor::KeysAndMouse);
+  }
+}
+
+}  // namespace
+
+std::string amountText(Money v) {
+  const bool negative = v < 0;
+  const unsigned long long mag =
+      negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  unsigned long long whole = mag / 10000;
+  const unsigned long long rest = mag % 10000;
+  unsigned long long cents = rest / 100;
+  const unsigned long long part = rest % 100;
+  if (part > 50 || (part == 50 && cents % 2 == 1)) ++cents;
+  if (cents == 100) {
+    ++whole;
+    cents = 0;
+  }
+  std::string text = (negative && (whole != 0 || cents != 0)) ? "-" : " ";
+  text += std::to_string(whole) + ".";
+  if (cents < 10) text += "0";
+  return text + std::to_string(cents);
+}
+
+bool saveMileageSettings(const std::filesystem::path& path, int flag, float rate,
+                         std::string& error) {
+  try {
+    ConfigFile c = readConfigFile(path, false);
+    c.mileageFlag = flag;
+    if (flag == 1) c.mileageRate = rate;
+    writeConfigFile(path, c);
+    return true;
+  } catch (const std::runtime_error& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+void mileageCalculations(App& app) {
+  Tui& t = app.tui;
+  Screen& s = t.screen;
+  Settings& st = app.settings;
+  for (bool again = true; again;) {
+    again = false;
+    heading(app);
+    at(s, 4, 1, "Select one of the following:");
+    at(s, 6, 5, "1)  Calculate actual cost per mile based on price of gasoline");
+    at(s, 7, 5, "2)  Calculate cost per mile on a cents per mile rate");
+    at(s, 8, 5, "3)  Don't do a mileage calculation");
+    at(s, 9, 5, "4)  Return to Talvorin with no changes");
+    at(s, 11, 1, "Which one?");
+    const int option =
+        choose(t, {{6, 5, 60, 1}, {7, 5, 66, 2}, {8, 5, 38, 3}, {9, 5, 42, 4}}, Keys::Menu);
+    if (option == 4) break;
+    int questionRow = 0;
+    if (option == 1) {
+      rateFromFuel(app);
+      questionRow = 8;
+    } else if (option == 2) {
+      typedRate(app);
+      questionRow = 6;
+    } else {
+      st.mileageFlag = 0;
+      heading(app);
+      at(s, 4, 1, kSaveQuestion);
+      questionRow = 4;
+    }
+    if (option != 3) st.mileageFlag = 1;
+    if (yes(t, questionRow, 45, 49)) {
+      const bool saved = saveToDisk(app);
+      if (option == 3) {
+        // The screen is cleared next; let the failure be read first.
+        if (!saved) {
+          at(s, 15, 1, "Press any key to continue.");
+          waitKeyOrClick(t);
+        }
+        break;
+      }
+    } else if (option == 3) {
+      break;
+    }
+    at(s, 8, 1,
+       "The amount you have selected for calculations is" + centsImage(st.mileageRate) +
+           "cents/mile.");
+    at(s, 9, 1, "Is this the correct amount ([Y]/N)?");
+    if (yes(t, 9, 29, 33)) break;
+    at(s, 10, 1, "Do you want a mileage rate calculation done ([Y]/N)?");
+    if (yes(t, 10, 46, 50)) {
+      again = true;
+    } else {
+      st.mileageFlag = 0;
+    }
+  }
+  clearScreen(s);
+  mouseHide(t);
+}
+
+void mileageWindow(App& app) {
+  Tui& t = app.tui;
+  const Settings& st = app.settings;
+  std::string lines[4];
+  if (st.mileageFlag == 0) {
+    lines[0] = "      You can not do Mileage Calculations";
+    lines[1] = "   Unless you enable them.  Press 'M' at the";
+    lines[2] = "    Main City Selection Screen if you want";
+    lines[3] = "     Mileage Calculations on your routes.";
+  } else {
+    // Twice the cost, held at the ends of the range instead of wrapping around.
+    constexpr Money kHalf = std::numeric_limits<Money>::max() / 2;
+    const Money roundTrip = app.routeCost > kHalf    ? std::numeric_limits<Money>::max()
+                            : app.routeCost < -kHalf ? std::numeric_limits<Money>::min()
+                                                     : moneyMultiply(app.routeCost, 20000);
+    lines[0] =
+        "     Mileage rate is" + numberString(float(st.mileageRate * 100.0f)) + " cents per mile";
+    lines[1] = " Total mileage cost at this rate is: $" + amountText(app.routeCost);
+    lines[2] = "      Round trip mileage is: $" + amountText(roundTrip);
+  }
+  mouseShow(t);
+  WindowSpec w;
+  w.handle = 2;
+  w.top = 13;
+  w.left = 19;
+  w.bottom = 19;
+  w.right = 64;
+  w.textFg = 0;
+  w.textBg = 7;
+  w.frameFg = 0;
+  w.frameBg = 7;
+  w.highlight = 15;
+  w.movable = true;
+  w.closable = true;
+  w.sizable = false;
+  w.modal = false;
+  w.border = 2;
+  w.title = "- Mileage -";
+  windowOpen(t, w);
+  windowPrint(t, 1, "");
+  for (const std::string& line : lines) windowPrint(t, 1, line);
+  windowLine(t, 6);
+  buttonOpen(t, 1, 2, "CLOSE", 8, 19, 1, 0, 1);
+  closeButtonDialog(t);
+  windowClose(t, 0);
+  setScreenColors(app, 15, 1);
+}
+
+}  // namespace tv

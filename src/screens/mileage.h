@@ -1,0 +1,28 @@
+// The mileage cost calculator: the Mileage Calculations screen and the mileage window
+// and the money text they show.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/app.h"
+#include "routing/legs.h"
+
+namespace tv {
+
+// "$" amounts: whole dollars, ".", two digits of cents rounded half to even (a blank
+// before a positive amount, a minus before a negative one): 28.08 -> " 28.08".
+std::string amountText(Money v);
+
+// The configuration rewrite of the calculator: every field read and written back with
+// the mileage flag and, when it is 1, the rate replaced. False with error set when the
+// file cannot be read or written; the file is then left as it was.
+bool saveMileageSettings(const std::filesystem::path& path, int flag, float rate,
+                         std::string& error);
+
+// The Mileage Calculations screen (menu Utilities, "Mileage Rate Change").
+void mileageCalculations(App& app);
+// The mileage window over the route screen.
+void mileageWindow(App& app);
+
+}  // namespace tv

@@ -1,0 +1,116 @@
+// Print route: the printout of the current route, and the recovery prompt when the
+// printer fails.
+#include "screens/print_route.h"
+
+#include "output/route_bytes.h"
+#include "routing/listing.h"
+#include "textio/textio.h"
+
+namespace tv {
+namespace {
+
+struct PrinterMessage {
+  int column;
+  const char* text;
+};
+
+// The three conditions the route screen has words for; a time-out shows nothing.
+const PrinterMessage* routeMessage(PrinterCondition c) {
+  static const PrinterMessage fault{16, " Your Printer is either off or not on line "};
+  static const PrinterMessage paper{23, " Your Printer is out of paper. "};
+  static const PrinterMessage offLine{26, " Your Printer is off Line. "};
+  switch (c) {
+    case PrinterCondition::Fault:
+      return &fault;
+    case PrinterCondition::OutOfPaper:
+      return &paper;
+    case PrinterCondition::Unavailable:
+      return &offLine;
+    default:
+      return nullptr;
+  }
+}
+
+void showPrinterMessage(App& app, const PrinterMessage& m) {
+  Tui& t = app.tui;
+  Screen& s = t.screen;
+  beep(t);
+  beep(t);
+  setScreenColors(app, 15, 1);
+  locate(s, 22, m.column);
+  printText(s, m.text);
+  locate(s, 23, 12);
+  printText(s, "           Correct the problem and press ");
+  setScreenColors(app, 10, 1);
+  printText(s, "'P'        ");
+  setScreenColors(app, 15, 1);
+  locate(s, 24, 22);
+  printText(s, " or press ESC to cancel printing ");
+}
+
+}  // namespace
+
+std::string printoutBytes(App& app, std::string_view date) {
+  Settings& st = app.settings;
+  if (st.printerCode == 2) {
+    st.heavyRule = 205;
+    st.lightRule = 196;
+  }
+  const ListingOptions opts{app.searchModeTitle, st.heavyRule,     st.lightRule, st.mileageFlag,
+                            st.mileageRate,      st.interstateMph, st.otherMph};
+  const std::vector<std::string> listing =
+      routeListing(app.network, app.route, app.legCursor, opts);
+  if (st.mileageFlag == 1) app.routeCost = routeCostOf(app.legCursor.totalMiles, st.mileageRate);
+  return printoutText(st.printerCode, date, listing);
+}
+
+void redrawPrintBox(App& app) {
+  Screen& s = app.tui.screen;
+  setScreenColors(app, 15, 1);
+  locate(s, 22, 5);
+  printText(s, char(201) + std::string(69, char(205)) + char(187));
+  locate(s, 23, 5);
+  printText(s, std::string(1, char(186)) + "   ");
+  // Here the disk item highlights the D of DISK.
+  const char* pieces[] = {"P", "RINT, ",
+                          "D", "ISK OUTPUT, ",
+                          "M", "ILEAGE CALC., ",
+                          "Q", "UIT, ",
+                          "S", "PACE BAR TO CONTINUE    "};
+  for (int i = 0; i < 10; ++i) {
+    setScreenColors(app, i % 2 == 0 ? 10 : 15, 1);
+    printText(s, pieces[i]);
+  }
+  setScreenColors(app, 15, 1);
+  printText(s, std::string(1, char(186)));
+  locate(s, 24, 5);
+  printText(s, char(200) + std::string(69, char(205)) + char(188));
+}
+
+void printRouteTo(App& app, PrinterPort& port, std::string_view date) {
+  // The route screen offers printing only for a found route.
+  if (!app.route.found) return;
+  for (;;) {
+    const PrinterCondition c = printerSend(port, printoutBytes(app, date));
+    if (c == PrinterCondition::None) return;
+    if (const PrinterMessage* m = routeMessage(c)) showPrinterMessage(app, *m);
+    for (;;) {
+      const std::string k = upperCase(waitKey(app.tui));
+      if (k == "P") {
+        redrawPrintBox(app);
+        break;  // the whole printout again
+      }
+      if (k == "\x1b") {
+        redrawPrintBox(app);
+        return;
+      }
+    }
+  }
+}
+
+void printRoute(App& app) {
+  PrinterPort port = printerFromEnvironment();
+  printRouteTo(app, port, todayText());
+}
+
+}  // namespace tv

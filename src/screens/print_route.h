@@ -1,0 +1,24 @@
+// Print route from the route screen: the printout of the current route and the
+// recovery prompt on rows 22 to 24 when the printer fails.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/app.h"
+#include "output/printer.h"
+
+namespace tv {
+
+// The whole printout of the current route (printoutText of its listing). Sets the rule
+// characters for printer code 2, and leaves the leg cursor (and with the mileage flag,
+// routeCost) at the route's final totals.
+std::string printoutBytes(App& app, std::string_view date);
+// Print route with the printer-error recovery on rows 22 to 24.
+void printRouteTo(App& app, PrinterPort& port, std::string_view date);
+// Rows 22 to 24 of the route screen after a printer message.
+void redrawPrintBox(App& app);
+// printRouteTo on the printer named by TALVORIN_PRINTER, with today's date.
+void printRoute(App& app);
+
+}  // namespace tv

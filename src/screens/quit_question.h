@@ -1,0 +1,11 @@
+// The quit question, asked from the menu and the route screen.
+#pragma once
+
+#include "app/app.h"
+
+namespace tv {
+
+// Returns only when the user does not quit; a YES ends the run (endProgram).
+void quitQuestion(App& app);
+
+}  // namespace tv

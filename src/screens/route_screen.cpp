@@ -1,0 +1,316 @@
+#include "screens/route_screen.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "routing/listing.h"
+#include "screens/help.h"
+#include "screens/mileage.h"
+#include "screens/print_route.h"
+#include "screens/quit_question.h"
+#include "screens/save_dialog.h"
+#include "screens/scroll_box.h"
+#include "textio/textio.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int kPageRows = 12;  // leg rows on a page
+
+std::string upperKey(std::string key) {
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = char(key[0] - 'a' + 'A');
+  return key;
+}
+
+const LegEntry& entryAt(const LegList& list, int e) {
+  static const LegEntry none{};
+  if (e < 1 || e > list.count || e >= int(list.entries.size())) return none;
+  return list.entries[size_t(e)];
+}
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string timeText(int hours, int minutes) {
+  return formatPicture(minutes >= 10 ? "###:##" : "###:0#", {double(hours), double(minutes)});
+}
+
+// A signed number whose last digit lands in lastCol, followed by its trailing blank.
+void printNumberEndingAt(Screen& s, int row, int lastCol, int v) {
+  std::string text = numberString(static_cast<long long>(v));
+  printClipped(s, row, lastCol + 1 - int(text.size()), text + " ");
+}
+
+void centred(Screen& s, int row, const std::string& text) {
+  printClipped(s, row, 40 - int(text.size()) / 2, text);
+}
+
+void drawHeading(App& app) {
+  Screen& s = app.tui.screen;
+  const RoadNetwork& net = app.network;
+  centred(
+      s, 1,
+      trimRight(app.searchModeTitle) + " Route From " + routeCityText(net, app.route.headingStart));
+  centred(s, 2, "To " + routeCityText(net, app.route.headingEnd));
+  printClipped(s, 4, 5, "CITY");
+  printClipped(s, 4, 27, "ROUTE");
+  printClipped(s, 4, 38, "DISTANCE");
+  printClipped(s, 4, 50, "TOTAL");
+  printClipped(s, 4, 61, "TIME");
+  printClipped(s, 4, 72, "TOTAL");
+  printClipped(s, 5, 5, std::string(72, char(205)));
+}
+
+void drawOutputBox(App& app) {
+  Screen& s = app.tui.screen;
+  setScreenColors(app, 15, 1);
+  printClipped(s, 22, 5, char(201) + std::string(69, char(205)) + char(187));
+  locate(s, 23, 5);
+  // Plain pieces in 15 on 1, the command letters in 10 on 1.
+  const char* pieces[] = {"P", "RINT, DISK ",
+                          "O", "UTPUT, ",
+                          "M", "ILEAGE CALC., ",
+                          "Q", "UIT, ",
+                          "S", "PACE BAR TO CONTINUE    "};
+  printText(s, std::string(1, char(186)) + "   ");
+  for (int i = 0; i < 10; ++i) {
+    if (i % 2 == 0) setScreenColors(app, 10, 1);
+    printText(s, pieces[i]);
+    setScreenColors(app, 15, 1);
+  }
+  printText(s, std::string(1, char(186)));
+  printClipped(s, 24, 5, char(200) + std::string(69, char(205)) + char(188));
+  locate(s, 25, 5);
+  printText(s, "Interstates =" + numberImage(static_cast<long long>(app.settings.interstateMph)) +
+                   "Mph and Non-Interstates =" +
+                   numberImage(static_cast<long long>(app.settings.otherMph)) + "Mph");
+}
+
+void drawNoRoute(App& app) {
+  setScreenColors(app, 14, 1);
+  printClipped(app.tui.screen, 6, 5, kNoRouteText);
+  setScreenColors(app, 15, 1);
+}
+
+int entryCount(const App& app) {
+  return app.legList.count;
+}
+
+void scrollDown(App& app) {
+  RouteScreenState& rs = app.routeScreen;
+  if (rs.multiPage != 1) return;
+  ++rs.scrollOffset;
+  if (13 + rs.scrollOffset > entryCount(app)) --rs.scrollOffset;
+  drawRoutePage(app);
+}
+
+void scrollUp(App& app) {
+  RouteScreenState& rs = app.routeScreen;
+  if (rs.multiPage != 1) return;
+  if (rs.scrollOffset > 0) --rs.scrollOffset;
+  drawRoutePage(app);
+}
+
+bool routeFound(const App& app) {
+  return app.route.found && app.legList.count > 1;
+}
+
+enum class Act { Stay, NewRoute };
+
+Act leaveForNewRoute(App& app) {
+  mouseHide(app.tui);
+  setScreenColors(app, 15, 1);
+  clearScreen(app.tui.screen);
+  return Act::NewRoute;
+}
+
+// Left button down: the click delay, then the mouse areas, tested while the button may
+// still be down.
+Act routeClick(App& app) {
+  Tui& t = app.tui;
+  RouteScreenState& rs = app.routeScreen;
+  MouseState m = mousePoll(t);
+  if (!m.left) {
+    rs.clickHeld = 0;
+  } else if (rs.clickHeld == 0) {
+    rs.clickHeld = 1;
+    const Clock::time_point deadline = now(t) + kClickDelay;
+    while (m.left && now(t) < deadline) {
+      waitMouseEvent(t, deadline - now(t));
+      m = mousePoll(t);
+    }
+    if (!m.left) rs.clickHeld = 0;
+  }
+  const bool found = routeFound(app);
+  const int r = m.row, c = m.col;
+  if (r == 21 && c >= 40 && c <= 52) {
+    mouseHide(t);
+    scrollDown(app);
+  }
+  if (r == 21 && c >= 26 && c <= 38) {
+    mouseHide(t);
+    scrollUp(app);
+  }
+  if (found && r == 23 && c >= 9 && c <= 13) {
+    mouseHide(t);
+    printRoute(app);
+  }
+  if (found && r == 23 && c >= 16 && c <= 26) {
+    mouseHide(t);
+    saveRoute(app);
+  }
+  if (found && r == 23 && c >= 29 && c <= 41) mileageWindow(app);
+  if (r == 23 && c >= 44 && c <= 47) quitQuestion(app);
+  if (r == 23 && c >= 50 && c <= 70) return leaveForNewRoute(app);
+  return Act::Stay;
+}
+
+}  // namespace
+
+void drawRoutePage(App& app) {
+  Screen& s = app.tui.screen;
+  RouteScreenState& rs = app.routeScreen;
+  const LegList& list = app.legList;
+  const int entries = entryCount(app);
+  setScreenColors(app, 15, 1);
+  for (int i = 1; i <= rs.rowsShown; ++i) {
+    const int e = rs.scrollOffset + i;
+    const int row = i + 5;
+    const LegEntry& leg = entryAt(list, e);
+    // Blank the row first: a shorter name, number or designation must not leave
+    // characters of the leg that was here before a scroll.
+    printClipped(s, row, 1, std::string(80, ' '));
+    if (e == 1) setScreenColors(app, 14, 1);
+    printClipped(s, row, 5, leg.cityName + ", " + leg.stateCode + std::string(14, ' '));
+    setScreenColors(app, 15, 1);
+    if (leg.routeNumber == 0) {
+      printClipped(s, row, 34 - int(leg.routePrefix.size()), leg.routePrefix);
+    } else {
+      printClipped(
+          s, row, 29 - int(leg.routePrefix.size()),
+          leg.routePrefix + formatPicture("###", {double(std::abs(leg.routeNumber))}) + "  ");
+    }
+    printNumberEndingAt(s, row, 42, leg.legMiles);
+    setScreenColors(app, 14, 1);
+    printNumberEndingAt(s, row, 54, leg.totalMiles);
+    setScreenColors(app, 15, 1);
+    printClipped(s, row, 59, timeText(leg.legHours, leg.legMinutes));
+    setScreenColors(app, 14, 1);
+    printClipped(s, row, 71, timeText(leg.totalHours, leg.totalMinutes));
+    setScreenColors(app, 15, 1);
+  }
+
+  const int separatorRow = rs.multiPage == 1 ? 18 : entries + 5;
+  printClipped(s, separatorRow, 5, std::string(72, char(196)));
+  const int totalRow = separatorRow + 1;
+  if (rs.multiPage == 1 && rs.scrollOffset + 13 < entries) {
+    printClipped(s, totalRow, 1, std::string(79, ' '));
+  } else {
+    // The destination entry names the last city of the route as presented, which is
+    // the chosen ending city also when a Time search left start and end exchanged.
+    const LegEntry& dest = entryAt(list, entries);
+    setScreenColors(app, 14, 1);
+    printClipped(s, totalRow, 5, dest.cityName + ", " + dest.stateCode);
+    printNumberEndingAt(s, totalRow, 54, dest.totalMiles);
+    printClipped(s, totalRow, 71, timeText(dest.totalHours, dest.totalMinutes));
+    setScreenColors(app, 15, 1);
+  }
+  if (rs.multiPage == 1) drawScrollBox(app);
+}
+
+Next showRoute(App& app) {
+  Tui& t = app.tui;
+  RouteScreenState& rs = app.routeScreen;
+  setScreenColors(app, 15, 1);
+  menuOff(t);
+  mouseHide(t);
+  rs.scrollOffset = 0;
+  rs.clickHeld = 0;
+  clearScreen(t.screen);
+  drawHeading(app);
+  if (app.route.found) {
+    app.routeCost =
+        buildLegList(app.network, app.route, app.legCursor, app.legList, app.settings.interstateMph,
+                     app.settings.otherMph, app.settings.mileageRate);
+  } else {
+    // No route: nothing may print, save or cost the list of an earlier route.
+    app.legList = LegList{};
+    app.routeCost = 0;
+  }
+  drawOutputBox(app);
+  const int entries = entryCount(app);
+  if (entries > 13) {
+    rs.multiPage = 1;
+    rs.rowsShown = kPageRows;
+  } else {
+    rs.multiPage = 0;
+    rs.rowsShown = entries > 0 ? entries - 1 : 0;
+  }
+  if (routeFound(app))
+    drawRoutePage(app);
+  else
+    drawNoRoute(app);
+  return routeKeys(app);
+}
+
+Next routeKeys(App& app) {
+  Tui& t = app.tui;
+  RouteScreenState& rs = app.routeScreen;
+  for (;;) {
+    // A button still held after the click delay acts once per repeat interval.
+    if (rs.clickHeld == 1 && t.mouse.left) waitMouseEvent(t, kHeldRepeat);
+    MouseState m = mousePoll(t);
+    mouseShow(t);
+    if (m.left) {
+      mouseHide(t);
+      if (routeClick(app) == Act::NewRoute) return Next::NewRoute;
+      continue;
+    }
+    rs.clickHeld = 0;
+    if (m.right) {
+      mouseHide(t);
+      routeHelp(app);
+    }
+    const std::string key = upperKey(readKey(t));
+    if (key.empty()) {
+      waitInput(t, WaitFor::KeysAndMouse);
+      continue;
+    }
+    const bool found = routeFound(app);
+    if (key == std::string("\0P", 2) || key == "D" || key == "2") {
+      scrollDown(app);
+    } else if (key == std::string("\0H", 2) || key == "U" || key == "8") {
+      scrollUp(app);
+    } else if (key == "Q") {
+      mouseHide(t);
+      quitQuestion(app);
+    } else if (key == "P") {
+      if (found) {
+        mouseHide(t);
+        printRoute(app);
+      }
+    } else if (key == "O") {
+      if (found) {
+        mouseHide(t);
+        saveRoute(app);
+      }
+    } else if (key == "M") {
+      if (found) {
+        mouseShow(t);
+        mileageWindow(app);
+        mouseHide(t);
+      }
+    } else if (key == " ") {
+      leaveForNewRoute(app);
+      return Next::NewRoute;
+    } else {
+      routeHelp(app);
+      setScreenColors(app, 15, 1);
+    }
+  }
+}
+
+}  // namespace tv

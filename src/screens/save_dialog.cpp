@@ -1,0 +1,81 @@
+// Save route: the file-name dialogue on rows 20 and 21 of the route screen and the
+// route file it writes.
+#include "screens/save_dialog.h"
+
+#include "output/route_bytes.h"
+#include "routing/listing.h"
+#include "screens/scroll_box.h"
+#include "textio/textio.h"
+
+namespace tv {
+namespace {
+
+void blankRows(App& app, int width) {
+  Screen& s = app.tui.screen;
+  for (int r : {20, 21}) {
+    locate(s, r, 1);
+    printText(s, std::string(size_t(width), ' '));
+  }
+}
+
+void finish(App& app, int width) {
+  blankRows(app, width);
+  if (app.routeScreen.multiPage == 1) drawScrollBox(app);
+}
+
+void message(App& app, std::string_view text) {
+  locate(app.tui.screen, 21, 1);
+  printText(app.tui.screen, text);
+}
+
+}  // namespace
+
+std::string routeFileBytes(App& app) {
+  const Settings& st = app.settings;
+  const ListingOptions opts{app.searchModeTitle, st.heavyRule,     st.lightRule, st.mileageFlag,
+                            st.mileageRate,      st.interstateMph, st.otherMph};
+  const std::string out = routeFileText(routeListing(app.network, app.route, app.legCursor, opts));
+  if (st.mileageFlag == 1) app.routeCost = routeCostOf(app.legCursor.totalMiles, st.mileageRate);
+  return out;
+}
+
+void saveRoute(App& app) {
+  if (!app.route.found) return;
+  Tui& t = app.tui;
+  Screen& s = t.screen;
+  for (;;) {
+    locate(s, 20, 1);
+    printText(s, std::string(79, ' '));
+    locate(s, 20, 1);
+    const std::string typed = promptLine(t, "What file do you want to save this route under", true);
+    const std::string answer = upperCase(typed);
+    if (answer.empty()) {
+      finish(app, 79);
+      return;
+    }
+    if (answer.compare(0, 8, "TALVORIN") == 0) {
+      beep(t);
+      locate(s, 20, 47);
+      printText(s, std::string(12, ' '));
+      message(app, "You cannot use the filename TALVORIN!  Please select another name");
+      continue;
+    }
+    blankRows(app, 78);
+    if (answer.find('.') != std::string::npos) {
+      message(app, "Talvorin PC will supply the extender.  Please enter only the filename.");
+      continue;
+    }
+    const std::filesystem::path path = typedFilePath(app.dir, typed, ".TLV");
+    std::string error;
+    if (path.empty() || !writeFileAtomically(path, routeFileBytes(app), error)) {
+      // The old file, if any, is untouched; the user can pick another name.
+      beep(t);
+      message(app, "The route file could not be written.  Please select another name");
+      continue;
+    }
+    finish(app, 78);
+    return;
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,27 @@
+// The city selection screen: starting-city, ending-city and home-city pages.
+#pragma once
+
+#include <cstdint>
+
+#include "app/app.h"
+
+namespace tv {
+
+// What the selection screen hands back to the route flow.
+struct Pick {
+  enum Kind {
+    City,      // a city was picked: city holds its number
+    ReRun,     // "Re-run Last Route": straight to the search with the current start and end
+    NewRoute,  // start the route flow again (home city picked or cleared with 0)
+  } kind = City;
+  int16_t city = 0;
+};
+
+Pick startingCityScreen(App& app);
+Pick endingCityScreen(App& app);
+// Called by the menu command: sets home-city mode and redraws the page.
+void enterHomeCityMode(App& app);
+// Redraws the current page (after a menu command that covered the screen).
+void drawCityPage(App& app);
+
+}  // namespace tv

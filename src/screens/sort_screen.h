@@ -1,0 +1,12 @@
+// The city sorter's screen: "CITY-SORTER", the progress lines and the busy indicator.
+#pragma once
+
+#include "app/app.h"
+
+namespace tv {
+
+// Builds the index files (writeCityIndexes) with the sorter's screen. Throws
+// SortedDataError.
+void sortCityIndexes(App& app);
+
+}  // namespace tv

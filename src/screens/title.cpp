@@ -1,0 +1,59 @@
+#include "screens/title.h"
+
+#include "screens/reports.h"
+#include "textio/textio.h"
+
+namespace tv {
+
+int startupColumn(const App& app, int col40) {
+  return app.tui.screen.width == 40 ? col40 : col40 + 20;
+}
+
+namespace {
+
+void printAt(App& app, int row, int col40, std::string_view text) {
+  locate(app.tui.screen, row, startupColumn(app, col40));
+  printLine(app.tui.screen, text);
+}
+
+}  // namespace
+
+void drawTitleScreen(App& app) {
+  clearScreen(app.tui.screen);
+  const bool color = app.settings.displayCode == 0;
+  setScreenColors(app, 12, 1);
+  printAt(app, 2, 15, "TALVORIN PC");
+  if (color) setScreenColors(app, 15, 1);
+  printAt(app, 4, 15, "RELEASE 3.1e");
+  printAt(app, 5, 13, "December 22, 1992");
+  if (color) setScreenColors(app, 15, 1);
+  printAt(app, 19, 11, "Reading in Distances");
+}
+
+void drawLoadCounters(App& app, int n, int number) {
+  printAt(app, 20, 13, "Counting to:" + numberImage(static_cast<long long>(n)));
+  printAt(app, 21, 13, "City Number:" + numberImage(static_cast<long long>(number)));
+}
+
+LoadObserver titleScreenObserver(App& app) {
+  LoadObserver o;
+  o.onHeader = [&app](int, int) {
+    Tui& t = app.tui;
+    if (!app.settings.hercules) {
+      // Start-up answers this with the display rewrite to the Hercules layout.
+      if (t.console != nullptr && !t.console->supports40Columns()) throw FortyColumnsRefused{};
+      setWidth(t.screen, 40);
+    }
+    setScreenColors(app, 15, 1);
+    app.searchModeTitle = "Shortest Distance";
+    drawTitleScreen(app);
+    presentScreen(t, true);
+  };
+  o.onCity = [&app](int n, int number) {
+    drawLoadCounters(app, n, number);
+    presentScreen(app.tui, false);
+  };
+  return o;
+}
+
+}  // namespace tv
