@@ -189,6 +189,22 @@ TEST_F(Cli, RouteWithBoxRulesAndMileageCost) {
   EXPECT_EQ(r.out, expected);
 }
 
+// The rules follow the printer code as on the program's route screen: box rules only for
+// the codes 1 and 2.
+TEST_F(Cli, RouteRulesByPrinterCode) {
+  const struct {
+    int printerCode;
+    char heavy, light;
+  } cases[] = {{0, '=', '-'}, {2, '\xCD', '\xC4'}, {3, '=', '-'}, {7, '=', '-'}};
+  for (const auto& c : cases) {
+    writeConfig(c.printerCode, 0, 0);
+    Result r = run({"route", "1", "4"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.out.find(std::string(72, c.heavy)), std::string::npos) << c.printerCode;
+    EXPECT_NE(r.out.find(std::string(72, c.light)), std::string::npos) << c.printerCode;
+  }
+}
+
 TEST_F(Cli, RouteErrors) {
   struct Case {
     std::vector<std::string> args;
