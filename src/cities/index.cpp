@@ -8,6 +8,7 @@
 
 #include "config/config.h"
 #include "network/network.h"
+#include "network/network_bytes.h"
 #include "textio/textio.h"
 
 namespace tv {
@@ -65,8 +66,8 @@ std::string indexItem(const std::string& text) {
   return "\"" + text + "\"";
 }
 
-void saveIndex(const SortTable& t, const std::filesystem::path& path, const SortObserver& obs,
-               SortStep step) {
+std::string indexBytes(const SortTable& t, const std::filesystem::path& path,
+                       const SortObserver& obs, SortStep step) {
   if (obs.onStep) obs.onStep(step);
   TextWriter w;
   for (int i = 1; i <= t.n; ++i) {
@@ -84,24 +85,22 @@ void saveIndex(const SortTable& t, const std::filesystem::path& path, const Sort
       writeLine(w, indexItem(t.state[i]));
     }
   }
-  std::string error;
-  if (!writeFileAtomically(path, w.bytes, error))
-    throw SortedDataError("cannot write " + path.filename().string() + ": " + error);
   if (obs.onStep) obs.onStep(SortStep::Saved);
+  return std::move(w.bytes);
 }
 
-void buildIndexes(const std::filesystem::path& dir, const std::string& base,
-                  const SortObserver& obs) {
-  const auto dat = dir / (base + ".DAT");
-  const auto cty = indexFilePath(dir, base, 'C');
-  const auto sta = indexFilePath(dir, base, 'S');
+struct IndexFiles {
+  std::string cty, sta;
+};
 
+IndexFiles buildIndexes(const std::string& datBytes, const std::filesystem::path& cty,
+                        const std::filesystem::path& sta, const SortObserver& obs) {
+  IndexFiles out;
   SortTable t;
   {
-    ItemReader r = openItemReader(dat);
+    ItemReader r = itemReaderFromBytes(datBytes);
     int n = readInteger(r);
     readInteger(r);  // connection capacity, not needed here
-    if (n < 0) throw SortedDataError("negative city count in " + dat.filename().string());
     t.n = n;
     t.number.assign(n + 1, 0);
     t.name.assign(n + 1, {});
@@ -120,12 +119,12 @@ void buildIndexes(const std::filesystem::path& dir, const std::string& base,
   if (obs.onStep) obs.onStep(SortStep::SortingByCity);
   for (int i = 1; i <= t.n; ++i) t.key[i] = t.name[i];
   gapSort(t, obs);
-  saveIndex(t, cty, obs, SortStep::SavingCity);
+  out.cty = indexBytes(t, cty, obs, SortStep::SavingCity);
 
-  // The state order starts from the city-order file just written, so cities with equal
-  // keys keep the order that file gave them.
+  // The state order starts from the city-order lines just made, so cities with equal
+  // keys keep the order they gave them.
   {
-    ItemReader r = openItemReader(cty);
+    ItemReader r = itemReaderFromBytes(out.cty);
     for (int i = 1; i <= t.n; ++i) {
       t.number[i] = readInteger(r);
       t.name[i] = readText(r);
@@ -135,7 +134,8 @@ void buildIndexes(const std::filesystem::path& dir, const std::string& base,
   if (obs.onStep) obs.onStep(SortStep::SortingByState);
   for (int i = 1; i <= t.n; ++i) t.key[i] = t.state[i] + t.name[i];
   gapSort(t, obs);
-  saveIndex(t, sta, obs, SortStep::SavingState);
+  out.sta = indexBytes(t, sta, obs, SortStep::SavingState);
+  return out;
 }
 
 }  // namespace
@@ -147,15 +147,34 @@ std::filesystem::path indexFilePath(const std::filesystem::path& dir, const std:
 
 void writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
                       const SortObserver& observer) {
+  const std::string datName = base + ".DAT";
+  const auto cty = indexFilePath(dir, base, 'C');
+  const auto sta = indexFilePath(dir, base, 'S');
+  const auto tim = dir / (base + ".TIM");
   try {
-    buildIndexes(dir, base, observer);
+    std::string dat;
+    if (!readFileBytes(dir / datName, dat)) throw SortedDataError(unreadableFile(dir / datName));
+    // Nothing is built from a file that the program would refuse to load.
+    checkNetworkFile(dat, datName);
+    IndexFiles files = buildIndexes(dat, cty, sta, observer);
     if (observer.onStep) observer.onStep(SortStep::CreatingTimes);
-    ConfigFile cfg = readConfigFile(dir / kConfigFile);
+    const ConfigFile cfg = readConfigFile(dir / kConfigFile);
     RebuildObserver ro;
     if (observer.onTimeSpinner) ro.onSpinner = observer.onTimeSpinner;
-    writeDrivingTimes(dir, base, cfg.interstateMph, cfg.otherMph, ro);
+    std::string times;
+    try {
+      times = drivingTimeBytes(std::move(dat), cfg.interstateMph, cfg.otherMph, ro);
+    } catch (const std::exception& e) {
+      throw SortedDataError(datName + ": " + e.what());
+    }
+    // The three files are replaced together, after all of them have been written.
+    const FileBytes out[] = {{cty, files.cty}, {sta, files.sta}, {tim, times}};
+    std::string error;
+    if (!writeFilesAtomically(out, error)) throw SortedDataError(error);
   } catch (const SortedDataError&) {
     throw;
+  } catch (const ReadError& e) {
+    throw SortedDataError(datName + ": " + e.what());
   } catch (const std::exception& e) {
     throw SortedDataError(e.what());
   }

@@ -87,8 +87,7 @@ std::string configFileBytes(const ConfigFile& c) {
 void writeConfigFile(const std::filesystem::path& path, const ConfigFile& c) {
   std::string error;
   if (!writeFileAtomically(path, configFileBytes(c), error))
-    throw ConfigError("The configuration could not be saved (" + error + "); the previous " +
-                      kConfigFile + " is unchanged.");
+    throw ConfigError("The configuration could not be saved: " + error + ".");
 }
 
 }  // namespace tv

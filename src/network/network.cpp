@@ -173,6 +173,14 @@ struct Items {
   }
 };
 
+// The program finds a city by its record's position and the sorter by its number
+// field: a record whose number is not its position would show one city and route
+// another.
+std::string misnumbered(std::string_view file, int record, int number) {
+  return std::string(file) + ", city record " + std::to_string(record) + ": its city number is " +
+         std::to_string(number) + "; the city number of a record must be its position in the file";
+}
+
 std::string readerWhere(std::string_view file, int record) {
   std::string w(file);
   if (record > 0) w += ", city record " + std::to_string(record);
@@ -453,7 +461,12 @@ void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadO
             c += size_t(t.count[i]);
             onCity(last);
             consumed += used(i);
+            if (last != i) {
+              datFailure.emplace(last, misnumbered(datName, i, last));
+              break;
+            }
           }
+          if (datFailure) break;
           if (take < needed) {
             // The second half failed at its record take: the same failure a single
             // pass would meet there.
@@ -475,6 +488,10 @@ void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadO
       }
       last = numbers[size_t(i)];
       consumed += used(i);
+      if (last != i) {
+        datFailure.emplace(last, misnumbered(datName, i, last));
+        break;
+      }
     }
     if (!datFailure) t.first[size_t(n) + 1] = int32_t(t.conns.size());
   } catch (const ReadError& e) {
@@ -559,6 +576,12 @@ void loadNetworkFromBytes(RoadNetwork& net, std::string datBytes, std::string ti
   ItemReader dat = itemReaderFromBytes(std::move(datBytes));
   ItemReader tim = itemReaderFromBytes(std::move(timBytes));
   loadNetworkItems(net, dat, &tim, observer, "network file", "driving-time file");
+}
+
+void checkNetworkFile(const std::string& datBytes, std::string_view datName) {
+  RoadNetwork net;
+  ItemReader dat = itemReaderFromBytes(datBytes);
+  loadNetworkItems(net, dat, nullptr, {}, datName, {});
 }
 
 void loadNetwork(RoadNetwork& net, const std::filesystem::path& dir, const std::string& base,
@@ -695,18 +718,18 @@ void writeDrivingTimes(const std::filesystem::path& dir, const std::string& base
   const std::string datName = base + ".DAT", timName = base + ".TIM";
   std::string dat;
   if (!readFileBytes(dir / datName, dat))
-    throw std::runtime_error(datName + " could not be read in " + dir.string() + "; " + timName +
-                             " is unchanged.");
+    throw std::runtime_error(unreadableFile(dir / datName) + "; " + timName + " is unchanged.");
   std::string bytes;
   try {
+    checkNetworkFile(dat, datName);
     bytes = drivingTimeBytes(std::move(dat), interstateMph, otherMph, observer);
+  } catch (const LoadError& e) {
+    throw std::runtime_error(std::string(e.what()) + "; " + timName + " is unchanged.");
   } catch (const std::exception& e) {
     throw std::runtime_error(datName + ": " + e.what() + "; " + timName + " is unchanged.");
   }
   std::string error;
-  if (!writeFileAtomically(dir / timName, bytes, error))
-    throw std::runtime_error(timName + " could not be written (" + error +
-                             "); the old file is unchanged.");
+  if (!writeFileAtomically(dir / timName, bytes, error)) throw std::runtime_error(error);
 }
 
 }  // namespace tv

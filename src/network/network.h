@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tv {
@@ -21,8 +22,8 @@ struct Connection {
 // city (first[i] is the offset of city i's connection 1), which gives the same direct
 // (city, k) access as rectangular tables without sizing them by the capacity m.
 struct RoadNetwork {
-  int n = 0;  // city count from the header
-  int m = 0;  // connection capacity from the header
+  int n = 0;                       // city count from the header
+  int m = 0;                       // connection capacity from the header
   std::vector<std::string> name;   // 0..n
   std::vector<std::string> state;  // 0..n
   std::vector<int16_t> count;      // 0..n
@@ -55,6 +56,11 @@ void loadNetwork(RoadNetwork& net, const std::filesystem::path& dir, const std::
 void loadNetworkFromBytes(RoadNetwork& net, std::string datBytes, std::string timBytes,
                           const LoadObserver& observer = {});
 
+// Reads a network file's bytes with every check of the loader, without the
+// driving-time file: the writers of derived files refuse what the program refuses.
+// Throws LoadError naming datName, the record and its city number.
+void checkNetworkFile(const std::string& datBytes, std::string_view datName);
+
 // The nine states whose interstate and "TP-" legs use the lower speed.
 bool isReducedSpeedState(const std::string& state);
 
@@ -71,7 +77,7 @@ struct RebuildObserver {
 // Rewrites base + ".TIM" in dir from base + ".DAT" with the given speeds; the new file
 // replaces the old one only when it was written completely. Throws std::runtime_error
 // with a message naming what failed; the old file then survives.
-void writeDrivingTimes(const std::filesystem::path& dir, const std::string& base,
-                       int interstateMph, int otherMph, const RebuildObserver& observer = {});
+void writeDrivingTimes(const std::filesystem::path& dir, const std::string& base, int interstateMph,
+                       int otherMph, const RebuildObserver& observer = {});
 
 }  // namespace tv

@@ -1,15 +1,20 @@
 #include "textio/textio.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace tv {
@@ -334,61 +339,234 @@ void writeSpaces(TextWriter& w, int n) {
   if (n > 0) w.bytes.append(size_t(n), ' ');
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         std::string& error) {
-  std::filesystem::path dir = path.parent_path();
-  if (dir.empty()) dir = ".";
+namespace {
+
+// A temporary file of target: "." + the target's name + "." + six letters or digits,
+// the names mkostemp makes.
+bool isTemporaryOf(std::string_view entry, std::string_view target) {
+  if (entry.size() != target.size() + 8 || entry[0] != '.' ||
+      entry.substr(1, target.size()) != target || entry[target.size() + 1] != '.')
+    return false;
+  for (char c : entry.substr(target.size() + 2))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// A writer killed before its rename leaves its temporary file behind; the next writer of
+// the same target removes those that nobody has touched for ten minutes (a writer that
+// is still running keeps its own file fresh).
+void removeStaleTemporaries(const std::filesystem::path& dir, const std::string& target) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  const time_t now = ::time(nullptr);
+  while (const dirent* e = ::readdir(d)) {
+    if (!isTemporaryOf(e->d_name, target)) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(st.st_mode) && now - st.st_mtime > 600) ::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
+std::string because(int err) {
+  return std::string(" (") + std::strerror(err) + ")";
+}
+
+// One file of a group: its temporary file, written completely and closed, and (when
+// the group replaces more than one file) a second link to the old file to put back.
+struct Staged {
+  std::filesystem::path path;
+  std::string temp;
+  std::string backup;
+  bool existed = false;
+  bool renamed = false;
+};
+
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// A name for a temporary file of path that does not exist yet (mkostemp makes it).
+bool makeTemporary(const std::filesystem::path& path, std::string& name, int& fd,
+                   std::string& error) {
+  const std::filesystem::path dir = folderOf(path);
   std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) {
-    error = "cannot create a file in " + dir.string() + ": " + std::strerror(errno);
+    error = "cannot create a temporary file for " + userPath(path) + because(errno);
     return false;
   }
+  name = tmpl;
+  return true;
+}
+
+bool writeTemporary(Staged& f, std::string_view bytes, std::string& error) {
+  int fd = -1;
+  if (!makeTemporary(f.path, f.temp, fd, error)) return false;
   auto fail = [&](const char* what) {
-    error = std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+    error = std::string(what) + " " + userPath(f.path) + because(errno);
     ::close(fd);
-    ::unlink(name.data());
+    ::unlink(f.temp.c_str());
+    f.temp.clear();
     return false;
   };
-  // Keep the old file's permissions; a new file gets the usual ones.
+  // The new file keeps the old one's permissions; a file that exists but whose
+  // permissions cannot be read is not replaced by one with other permissions.
   struct stat st {};
   mode_t mode = 0666;
-  if (::stat(path.c_str(), &st) == 0) {
+  if (::stat(f.path.c_str(), &st) == 0) {
     mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
+  } else if (errno == ENOENT) {
+    const mode_t mask = ::umask(0);
     ::umask(mask);
     mode &= ~mask;
+  } else {
+    return fail("cannot read the permissions of");
   }
   if (::fchmod(fd, mode) != 0) return fail("cannot set the permissions of");
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail("cannot write");
     }
     done += size_t(n);
   }
-  if (::fsync(fd) != 0) return fail("cannot flush");
+  if (::fsync(fd) != 0) return fail("cannot write");
   if (::close(fd) != 0) {
-    error = "cannot close " + path.string() + ": " + std::strerror(errno);
-    ::unlink(name.data());
+    error = "cannot write " + userPath(f.path) + because(errno);
+    ::unlink(f.temp.c_str());
+    f.temp.clear();
     return false;
   }
-  if (::rename(name.data(), path.c_str()) != 0) {
-    error = "cannot replace " + path.string() + ": " + std::strerror(errno);
-    ::unlink(name.data());
-    return false;
+  return true;
+}
+
+// A second link to the old file, so that it can be put back if a later rename of the
+// group fails. No old file: nothing to keep. A file system without hard links keeps
+// nothing either, and a failed rename then leaves the files already replaced.
+bool keepOld(Staged& f, std::string& error) {
+  if (::access(f.path.c_str(), F_OK) != 0 && errno == ENOENT) return true;
+  f.existed = true;
+  // The name of a temporary file of the same target (so that a killed writer's link
+  // is removed like its other temporary files), with a fresh six-letter ending.
+  static constexpr char kLetters[] =
+      "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::minstd_rand random(unsigned(::getpid()) * 2654435761u ^ unsigned(::time(nullptr)) ^
+                          unsigned(reinterpret_cast<uintptr_t>(&f)));
+  std::string name = f.temp;
+  for (int tries = 0; tries < 16; ++tries) {
+    for (size_t i = name.size() - 6; i < name.size(); ++i)
+      name[i] = kLetters[random() % (sizeof kLetters - 1)];
+    if (::link(f.path.c_str(), name.c_str()) == 0) {
+      f.backup = name;
+      return true;
+    }
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) return true;
+    if (errno != EEXIST) break;
   }
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
+  error = "cannot keep the old " + userPath(f.path) + " while replacing it" + because(errno);
+  return false;
+}
+
+}  // namespace
+
+std::string userPath(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(path, ec);
+  if (ec) p = path;
+  p = p.lexically_normal();
+  std::string s = p.string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+std::string unreadableFile(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  const std::string in = " in " + userPath(folderOf(path));
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return name + " was not found" + in;
+    return name + in + " cannot be read" + because(errno);
+  }
+  if (S_ISDIR(st.st_mode)) return name + in + " is a folder, not a file";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return name + in + " cannot be read" + because(errno);
+  ::close(fd);
+  return name + in + " cannot be read";
+}
+
+bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error) {
+  std::vector<Staged> staged(files.size());
+  auto cleanUp = [&] {
+    for (Staged& f : staged) {
+      if (!f.temp.empty() && !f.renamed) ::unlink(f.temp.c_str());
+      if (!f.backup.empty()) ::unlink(f.backup.c_str());
+    }
+  };
+  for (size_t i = 0; i < files.size(); ++i) {
+    staged[i].path = files[i].path;
+    removeStaleTemporaries(folderOf(files[i].path), files[i].path.filename().string());
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!writeTemporary(staged[i], files[i].bytes, error) ||
+        (files.size() > 1 && !keepOld(staged[i], error))) {
+      error += files.size() > 1 ? "; no file was replaced" : "; the old file is unchanged";
+      cleanUp();
+      return false;
+    }
+  }
+  // Every new file is complete: the renames follow one another, and a failed one puts
+  // back the files already replaced.
+  for (Staged& f : staged) {
+    if (::rename(f.temp.c_str(), f.path.c_str()) != 0) {
+      error = "cannot replace " + userPath(f.path) + because(errno);
+      bool restored = true;
+      for (Staged& g : staged) {
+        if (!g.renamed) continue;
+        const bool back = !g.backup.empty() ? ::rename(g.backup.c_str(), g.path.c_str()) == 0
+                          : !g.existed      ? ::unlink(g.path.c_str()) == 0
+                                            : false;
+        if (back) g.backup.clear();
+        restored = restored && back;
+      }
+      error += restored
+                   ? (staged.size() > 1 ? "; no file was replaced" : "; the old file is unchanged")
+                   : "; some files were replaced and could not be put back";
+      cleanUp();
+      return false;
+    }
+    f.renamed = true;
+  }
+  cleanUp();
+  // The renames reach the disk with the folder; a folder that cannot be flushed means a
+  // power failure may still bring the old files back.
+  std::vector<std::filesystem::path> dirs;
+  for (const Staged& f : staged) {
+    const std::filesystem::path d = folderOf(f.path);
+    if (std::find(dirs.begin(), dirs.end(), d) == dirs.end()) dirs.push_back(d);
+  }
+  for (const std::filesystem::path& d : dirs) {
+    const int dfd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0 || ::fsync(dfd) != 0) {
+      const int err = errno;
+      if (dfd >= 0) ::close(dfd);
+      error = "the new " +
+              (staged.size() > 1 ? std::string("files were") : userPath(staged[0].path) + " was") +
+              " written, but the folder " + userPath(d) + " could not be flushed to disk" +
+              because(err);
+      return false;
+    }
     ::close(dfd);
   }
   return true;
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string& error) {
+  const FileBytes one{path, bytes};
+  return writeFilesAtomically(std::span(&one, 1), error);
 }
 
 }  // namespace tv

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,10 +65,27 @@ void writeLine(TextWriter& w, std::string_view text);  // text then CR LF
 void writeSpaces(TextWriter& w, int n);                // n < 0 writes nothing
 
 // Writes bytes to a temporary file in the same directory, flushes it to disk and
-// renames it over path. On failure the old file is untouched, the temporary file is
-// removed and error says why.
+// renames it over path, keeping the old file's permissions. On failure the old file is
+// untouched (unless error says otherwise), the temporary file is removed and error says
+// why, naming the file. Temporary files of the same target left by a killed writer are
+// removed first once they are ten minutes old.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string& error);
+
+// Several files replaced together: all are written to temporary files first, then
+// renamed one after another; a rename that fails puts back the files already replaced.
+struct FileBytes {
+  std::filesystem::path path;
+  std::string_view bytes;
+};
+bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error);
+
+// Why a file could not be read, naming it and its folder: "X was not found in DIR",
+// "X in DIR cannot be read (Permission denied)", "X in DIR is a folder, not a file".
+std::string unreadableFile(const std::filesystem::path& path);
+
+// A path as a user would write it: absolute, without "." or ".." parts.
+std::string userPath(const std::filesystem::path& path);
 
 // Letters a to z turned into capitals; every other byte kept (the system's upper-casing
 // of typed replies and keys).

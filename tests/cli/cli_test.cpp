@@ -315,6 +315,47 @@ TEST_F(Cli, IndexBuildsTheSortedFilesAndTheTimes) {
   EXPECT_TRUE(fs::exists(dir / "TALVORIN.TIM"));
 }
 
+// The writers of derived files refuse every network file that route refuses, naming
+// the file and the city, and leave the files they would have replaced as they were.
+TEST_F(Cli, DerivedFileWritersRefuseWhatTheLoaderRefuses) {
+  struct Case {
+    const char* what;
+    std::string dat;
+    const char* inError;
+  };
+  const std::vector<Case> cases = {
+      {"negative city count", crlf({"-1,2"}), "city count (-1)"},
+      {"capacity 0", crlf({"2,0", "1,A,IL,1", "2,95,60", "2,B,IL,1", "1,95,60"}),
+       "city record 1: the connection count 1 is above the capacity 0"},
+      {"negative capacity", crlf({"2,-1", "1,A,IL,1", "2,95,60"}), "connection capacity (-1)"},
+      {"neighbour 0", crlf({"2,1", "1,A,IL,1", "0,95,60", "2,B,IL,1", "1,95,60"}),
+       "city record 1: connection 1 names city 0"},
+      {"neighbour N + 1", crlf({"2,1", "1,A,IL,1", "3,95,60", "2,B,IL,1", "1,95,60"}),
+       "names city 3"},
+      {"NUL in a number",
+       std::string("2,1\r\n1,A,IL,1\r\n2,9\0 5,60\r\n2,B,IL,1\r\n1,95,60\r\n", 45),
+       "city record 1: Type mismatch"},
+      {"record number not its position",
+       crlf({"2,1", "1,Alpha,IL,1", "2,95,60", "1,Beta,IN,1", "1,95,60"}),
+       "city record 2: its city number is 1"},
+  };
+  for (const char* command : {"times", "index"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(command) + ": " + c.what);
+      for (const char* f : {"TALVORIN.TIM", "TALVORIN.CTY", "TALVORIN.STA"})
+        writeFile(dir / f, std::string("good ") + f);
+      writeFile(dir / "TALVORIN.DAT", c.dat);
+      Result r = run({command});
+      EXPECT_EQ(r.exit, 4);
+      EXPECT_NE(r.err.find("TALVORIN.DAT"), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
+      EXPECT_EQ(run({"route", "1", "2"}).exit, 4);
+      for (const char* f : {"TALVORIN.TIM", "TALVORIN.CTY", "TALVORIN.STA"})
+        EXPECT_EQ(readAll(dir / f), std::string("good ") + f);
+    }
+  }
+}
+
 TEST_F(Cli, HelpVersionAndUsageErrors) {
   for (const char* a : {"--help", "-h"}) {
     Result r = run({a});

@@ -90,10 +90,11 @@ TEST(LoadNetwork, ObserverSeesTheHeaderAndEachNumberField) {
     EXPECT_EQ(m, 1);
   };
   obs.onCity = [&](int n, int number) { seen.emplace_back(n, number); };
-  // The loader stores the i-th record at index i whatever its number field says.
-  load("2,1\r\n7,A,IL,1\r\n2,1,5\r\n9,B,IL,1\r\n1,1,5\r\n", "7\r\n7\r\n", obs);
+  // The number field is seen before it is checked against the record's position.
+  EXPECT_THROW(load("2,1\r\n1,A,IL,1\r\n2,1,5\r\n9,B,IL,1\r\n1,1,5\r\n", "7\r\n7\r\n", obs),
+               LoadError);
   EXPECT_EQ(headers, 1);
-  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{2, 7}, {2, 9}}));
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{2, 1}, {2, 9}}));
 }
 
 TEST(LoadNetwork, EmptyHeaderLoadsNoCity) {
@@ -126,8 +127,14 @@ TEST(LoadNetwork, EveryFailureNamesTheLastCityNumberRead) {
        " 2 ,Beta,IN, 0 \r\n",
        okTim, 2, "Input past end of file"},
       {"record number field is what is named",
-       " 2 , 1 \r\n 41 ,A,IL, 1 \r\n 2 , 1 , 5 \r\n 42 ,B,IL, 1 \r\n", "7\r\n7\r\n", 42,
+       " 2 , 1 \r\n 1 ,A,IL, 1 \r\n 2 , 1 , 5 \r\n 2 ,B,IL, 1 \r\n", "7\r\n7\r\n", 2,
        "Input past end of file"},
+      // Shown as one city and routed as another, were it loaded.
+      {"record number not its position",
+       " 3 , 1 \r\n 1 ,Alpha,IL, 1 \r\n 2 , 1 , 5 \r\n 1 ,Beta,IN, 1 \r\n 1 , 1 , 5 \r\n"
+       " 3 ,Gamma,OH, 0 \r\n",
+       "7\r\n7\r\n 0 \r\n", 1, "city record 2: its city number is 1"},
+      {"record number 0", " 1 , 1 \r\n 0 ,A,IL, 0 \r\n", " 0 \r\n", 0, "must be its position"},
       {"neighbour 0", " 2 , 1 \r\n 1 ,A,IL, 1 \r\n 0 , 1 , 5 \r\n 2 ,B,IL, 0 \r\n", "7\r\n 0 \r\n",
        1, "not a city number"},
       {"neighbour above N",
@@ -270,6 +277,9 @@ void sequentialLoad(RoadNetwork& net, std::string datBytes, std::string timBytes
         inTimes = true;
         readInteger(t);
       }
+      if (last != i)
+        throw LoadError(last, where("dat") + ": its city number is " + std::to_string(last) +
+                                  "; the city number of a record must be its position in the file");
     }
     r.first[size_t(n) + 1] = int32_t(r.conns.size());
   } catch (const ReadError& e) {

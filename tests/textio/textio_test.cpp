@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -240,8 +241,73 @@ TEST_F(TempDir, AtomicWriteReplacesAndFailureKeepsOld) {
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(std::filesystem::is_directory(dir / "B.TXT" / "inside"));
   EXPECT_EQ(entries(), 2u);  // no temporary file left behind
+}
+
+TEST_F(TempDir, AtomicWriteRemovesStaleTemporariesOfItsTargetOnly) {
+  namespace fs = std::filesystem;
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(dir / "A.TXT", "old", error)) << error;
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  struct Left {
+    const char* name;
+    bool stale;  // written an hour ago
+    bool stays;  // still there after the next write of A.TXT
+  };
+  const std::vector<Left> left = {
+      {".A.TXT.Ab3xYz", true, false},  // a killed writer's file
+      {".A.TXT.Qq9Rr8", false, true},  // a writer that may still be running
+      {".B.TXT.Ab3xYz", true, true},   // another target's
+      {".A.TXT.Ab3x", true, true},     // not a name mkostemp makes
+      {".A.TXT.Ab3-yz", true, true},
+  };
+  for (const Left& l : left) {
+    std::ofstream(dir / l.name) << "x";
+    if (l.stale) fs::last_write_time(dir / l.name, old);
+  }
+  ASSERT_TRUE(writeFileAtomically(dir / "A.TXT", "new", error)) << error;
+  EXPECT_EQ(slurp(dir / "A.TXT"), "new");
+  for (const Left& l : left) EXPECT_EQ(fs::exists(dir / l.name), l.stays) << l.name;
+}
+
+TEST_F(TempDir, AtomicWriteKeepsTheModeAndReportsItsFailuresByName) {
+  namespace fs = std::filesystem;
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(dir / "A.TXT", "one", error)) << error;
+  fs::permissions(dir / "A.TXT", fs::perms(0640));
+  ASSERT_TRUE(writeFileAtomically(dir / "A.TXT", "two", error)) << error;
+  EXPECT_EQ(fs::status(dir / "A.TXT").permissions(), fs::perms(0640));
 
   EXPECT_FALSE(writeFileAtomically(dir / "missing" / "C.TXT", "x", error));
+  EXPECT_NE(error.find((dir / "missing" / "C.TXT").string()), std::string::npos) << error;
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+TEST_F(TempDir, GroupWriteReplacesAllOrNone) {
+  namespace fs = std::filesystem;
+  std::string error;
+  for (const char* f : {"A.TXT", "B.TXT"}) ASSERT_TRUE(writeFileAtomically(dir / f, "old", error));
+  const FileBytes both[] = {{dir / "A.TXT", "new A"}, {dir / "B.TXT", "new B"}};
+  ASSERT_TRUE(writeFilesAtomically(both, error)) << error;
+  EXPECT_EQ(slurp(dir / "A.TXT"), "new A");
+  EXPECT_EQ(slurp(dir / "B.TXT"), "new B");
+  EXPECT_EQ(entries(), 2u);
+
+  // The second target cannot be replaced (a directory that is not empty): the first
+  // is put back as it was.
+  fs::create_directories(dir / "C.TXT" / "inside");
+  const FileBytes broken[] = {{dir / "A.TXT", "newer A"}, {dir / "C.TXT", "C"}};
+  EXPECT_FALSE(writeFilesAtomically(broken, error));
+  EXPECT_NE(error.find("no file was replaced"), std::string::npos) << error;
+  EXPECT_EQ(slurp(dir / "A.TXT"), "new A");
+  EXPECT_EQ(entries(), 3u);
+}
+
+TEST_F(TempDir, UnreadableFilesSayWhy) {
+  std::filesystem::create_directory(dir / "D.TXT");
+  EXPECT_EQ(unreadableFile(dir / "X.TXT"), "X.TXT was not found in " + dir.string());
+  EXPECT_EQ(unreadableFile(dir / "D.TXT"), "D.TXT in " + dir.string() + " is a folder, not a file");
+  EXPECT_EQ(userPath(dir / "sub" / ".." / "X.TXT"), (dir / "X.TXT").string());
+  EXPECT_EQ(userPath(dir / "."), dir.string());
 }
 
 TEST_F(TempDir, ConfigFileRoundTrip) {
