@@ -11,6 +11,7 @@
 #include "screens/save_dialog.h"
 #include "screens/scroll_box.h"
 #include "textio/textio.h"
+#include "ui/keys.h"
 
 namespace tv {
 
@@ -280,9 +281,9 @@ Next routeKeys(App& app) {
       continue;
     }
     const bool found = routeFound(app);
-    if (key == std::string("\0P", 2) || key == "D" || key == "2") {
+    if (key == keys::Down || key == "D" || key == "2") {
       scrollDown(app);
-    } else if (key == std::string("\0H", 2) || key == "U" || key == "8") {
+    } else if (key == keys::Up || key == "U" || key == "8") {
       scrollUp(app);
     } else if (key == "Q") {
       mouseHide(t);

@@ -9,6 +9,7 @@
 #include "screens/mileage.h"
 #include "screens/quit_question.h"
 #include "screens/viewer.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/tui.h"
 
@@ -409,25 +410,23 @@ Pick selectionLoop(App& app) {
     }
 
     drawRowPlain(app, sel.cursorRow);
-    const std::string pgDn("\0Q", 2), pgUp("\0I", 2), down("\0P", 2), up("\0H", 2), home("\0G", 2),
-        end("\0O", 2);
     if (key == "Q") {
       quitQuestion(app);
       highlightRow(app);
-    } else if (key == "3" || key == "N" || key == pgDn) {
+    } else if (key == "3" || key == "N" || key == keys::PgDn) {
       nextPage(app);
-    } else if (key == "9" || key == "P" || key == pgUp) {
+    } else if (key == "9" || key == "P" || key == keys::PgUp) {
       previousPage(app);
-    } else if (key == "2" || key == down) {
+    } else if (key == "2" || key == keys::Down) {
       if (++sel.cursorRow > sel.lastOffset) sel.cursorRow = 0;
       highlightRow(app);
-    } else if (key == "8" || key == up) {
+    } else if (key == "8" || key == keys::Up) {
       if (--sel.cursorRow < 0) sel.cursorRow = std::max(sel.lastOffset, 0);
       highlightRow(app);
-    } else if (key == home) {
+    } else if (key == keys::Home) {
       sel.currentPage = 1;
       drawCityPage(app);
-    } else if (key == "1" || key == end) {
+    } else if (key == "1" || key == keys::End) {
       sel.currentPage = std::max(sel.pageCount, 1);
       drawCityPage(app);
     } else {

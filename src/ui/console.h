@@ -36,9 +36,9 @@ std::unique_ptr<Console> makeTerminalConsole();
 // the model read back by the tests.
 struct ScriptStep {
   enum Kind { Key, Mouse, Pause } kind = Key;
-  std::string key;                    // Key
-  MouseEvent mouse;                   // Mouse
-  Clock::duration pause{};            // Pause: virtual time that passes before the next step
+  std::string key;          // Key
+  MouseEvent mouse;         // Mouse
+  Clock::duration pause{};  // Pause: virtual time that passes before the next step
 };
 
 // Thrown by the headless end when a screen waits for input the script no longer has.
@@ -46,9 +46,9 @@ struct ScriptExhausted {};
 
 struct HeadlessConsole : Console {
   std::deque<ScriptStep> script;
-  std::vector<std::string> log;       // "beep" and similar device effects, in order
+  std::vector<std::string> log;  // "beep" and similar device effects, in order
   bool can40 = true;
-  Clock::time_point clock{};          // virtual time
+  Clock::time_point clock{};  // virtual time
   int presents = 0;
   int idlePolls = 0;  // non-blocking polls in a row that found nothing
 

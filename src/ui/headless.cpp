@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/console.h"
+#include "ui/keys.h"
 
 namespace tv {
 
@@ -83,17 +84,17 @@ std::string keyCode(std::string_view name) {
       {"Tab", "\t"},
       {"Space", " "},
       {"Backspace", "\b"},
-      {"Home", std::string("\0G", 2)},
-      {"Up", std::string("\0H", 2)},
-      {"PgUp", std::string("\0I", 2)},
-      {"Left", std::string("\0K", 2)},
-      {"Right", std::string("\0M", 2)},
-      {"End", std::string("\0O", 2)},
-      {"Down", std::string("\0P", 2)},
-      {"PgDn", std::string("\0Q", 2)},
-      {"Ins", std::string("\0R", 2)},
-      {"Del", std::string("\0S", 2)},
-      {"ShiftTab", std::string("\0\x0f", 2)},
+      {"Home", std::string(keys::Home)},
+      {"Up", std::string(keys::Up)},
+      {"PgUp", std::string(keys::PgUp)},
+      {"Left", std::string(keys::Left)},
+      {"Right", std::string(keys::Right)},
+      {"End", std::string(keys::End)},
+      {"Down", std::string(keys::Down)},
+      {"PgDn", std::string(keys::PgDn)},
+      {"Ins", std::string(keys::Ins)},
+      {"Del", std::string(keys::Del)},
+      {"ShiftTab", std::string(keys::ShiftTab)},
   };
   for (const auto& n : named)
     if (n.name == name) return n.code;
@@ -104,15 +105,12 @@ std::string keyCode(std::string_view name) {
       f = f * 10 + (ch - '0');
     }
     if (f < 1 || f > 10) throw std::invalid_argument("unknown key name");
-    return std::string(1, '\0') + char(58 + f);
+    return keys::extended(keys::kScanF1 - 1 + f);
   }
   if (name.size() == 5 && name.substr(0, 4) == "Alt-") {
-    // PC scan codes of the letter keys, A to Z.
-    static const unsigned char scan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                           49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-    int letter = std::toupper(static_cast<unsigned char>(name[4])) - 'A';
-    if (letter < 0 || letter >= 26) throw std::invalid_argument("unknown key name");
-    return std::string(1, '\0') + char(scan[letter]);
+    std::string code = keys::altKey(name[4]);
+    if (code.empty()) throw std::invalid_argument("unknown key name");
+    return code;
   }
   if (name.size() == 1) return std::string(name);
   throw std::invalid_argument("unknown key name");

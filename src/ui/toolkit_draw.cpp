@@ -98,23 +98,6 @@ bool isShiftTab(std::string_view k) {
   return scanCode(k) == 15;
 }
 
-int scanCode(std::string_view k) {
-  if (k.size() == 2 && k[0] == '\0') return static_cast<unsigned char>(k[1]);
-  return -1;
-}
-
-char altLetter(std::string_view k) {
-  // PC scan codes of Alt+Q.. Alt+P, Alt+A.. Alt+L and Alt+Z.. Alt+M.
-  static constexpr std::string_view row1 = "QWERTYUIOP";  // 16..25
-  static constexpr std::string_view row2 = "ASDFGHJKL";   // 30..38
-  static constexpr std::string_view row3 = "ZXCVBNM";     // 44..50
-  const int sc = scanCode(k);
-  if (sc >= 16 && sc <= 25) return row1[sc - 16];
-  if (sc >= 30 && sc <= 38) return row2[sc - 30];
-  if (sc >= 44 && sc <= 50) return row3[sc - 44];
-  return 0;
-}
-
 bool takeMouse(Tui& t, MouseChange& out) {
   out = MouseChange{};
   if (t.input.mouse.empty()) return false;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/keys.h"
 #include "ui/tui.h"
 
 namespace tv::tk {
@@ -48,13 +49,15 @@ bool isEnter(std::string_view k);
 bool isEsc(std::string_view k);
 bool isTab(std::string_view k);
 bool isShiftTab(std::string_view k);
-// The scan code of an extended key (character 0 and a code), else -1.
-int scanCode(std::string_view k);
-// The letter of an Alt+letter key (upper case), else 0.
-char altLetter(std::string_view k);
-
-constexpr int kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77, kScanHome = 71,
-              kScanEnd = 79, kScanF10 = 68;
+using keys::altLetter;
+using keys::kScanDown;
+using keys::kScanEnd;
+using keys::kScanF10;
+using keys::kScanHome;
+using keys::kScanLeft;
+using keys::kScanRight;
+using keys::kScanUp;
+using keys::scanCode;
 
 // --- mouse -------------------------------------------------------------------
 

@@ -164,9 +164,11 @@ void windowInit(Tui& t) {
 }
 
 bool windowOpen(Tui& t, const WindowSpec& layout) {
-  if (layout.left <= 1 || layout.top <= 2 || layout.right >= kCols || layout.bottom >= kRows) return false;
+  if (layout.left <= 1 || layout.top <= 2 || layout.right >= kCols || layout.bottom >= kRows)
+    return false;
   if (layout.left > layout.right || layout.top > layout.bottom) return false;
-  if (layout.handle < 1 || layout.handle > kMaxHandle || indexOf(t, layout.handle) >= 0) return false;
+  if (layout.handle < 1 || layout.handle > kMaxHandle || indexOf(t, layout.handle) >= 0)
+    return false;
   Window w;
   w.layout = layout;
   w.fg = layout.textFg;
