@@ -20,17 +20,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" --timeout 300
 
 echo "== end-to-end tests in tmux"
-# A test that fails is run once more and reported as flaky when the second run passes:
-# a mouse release sent through tmux has been seen to go missing about once in ten runs,
-# which has not been reproduced outside CI.
 for t in "$root"/tests/e2e/*.sh; do
   [ -e "$t" ] || continue
   echo "-- $(basename "$t")"
-  if ! TALVORIN_BIN="$root/build/asan" bash "$t"; then
-    echo "-- $(basename "$t") failed; running it once more"
-    TALVORIN_BIN="$root/build/asan" bash "$t"
-    echo "FLAKY: $(basename "$t") passed on the second run"
-  fi
+  TALVORIN_BIN="$root/build/asan" bash "$t"
 done
 
 echo "== sample network"

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "ui/console.h"
 #include "ui/terminal_codec.h"
@@ -43,9 +44,18 @@ struct Restore {
 };
 Restore gRestore;
 
+// Every signal whose default action ends the process restores the terminal first and
+// then ends the process by that signal. The ones a user or a session sends to end the
+// program are always taken; the others only while nothing else (a sanitizer, a
+// profiler, a parent that ignores them) has claimed them. The faults and the
+// core-dumping signals go on to what was there before, after the terminal is back.
 constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kOtherEndingSignals[] = {SIGUSR1, SIGUSR2,   SIGALRM,   SIGPIPE, SIGPOLL,
+                                       SIGPROF, SIGVTALRM, SIGSTKFLT, SIGPWR};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL,  SIGABRT,
+                                 SIGQUIT, SIGSYS, SIGTRAP, SIGXCPU, SIGXFSZ};
 struct sigaction gPrevious[NSIG];
+bool gInstalled[NSIG];
 
 void writeReset() {
   if (!gRestore.active) return;
@@ -86,20 +96,32 @@ extern "C" void onWinch(int) {
   errno = saved;
 }
 
-void install(int sig, void (*handler)(int)) {
+void install(int sig, void (*handler)(int), bool onlyOverDefault = false) {
   struct sigaction now {};
-  ::sigaction(sig, nullptr, &now);
-  gPrevious[sig] = now;
+  if (::sigaction(sig, nullptr, &now) != 0) return;
   if (now.sa_handler == SIG_IGN) return;  // keep what the parent chose (nohup)
+  if (onlyOverDefault && (now.sa_flags & SA_SIGINFO || now.sa_handler != SIG_DFL)) return;
+  gPrevious[sig] = now;
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = sig == SIGWINCH ? SA_RESTART : 0;
-  ::sigaction(sig, &sa, nullptr);
+  if (::sigaction(sig, &sa, nullptr) == 0) gInstalled[sig] = true;
 }
 
 void uninstall(int sig) {
+  if (!gInstalled[sig]) return;
   ::sigaction(sig, &gPrevious[sig], nullptr);
+  gInstalled[sig] = false;
+}
+
+// The real-time signals end the process too; the first few belong to the C library.
+template <class F>
+void forEachEndingSignal(F f) {
+  for (int sig : kExitSignals) f(sig, onExitSignal, false);
+  for (int sig : kOtherEndingSignals) f(sig, onExitSignal, true);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig, onExitSignal, true);
+  for (int sig : kFatalSignals) f(sig, onFatalSignal, false);
 }
 
 void appendCap(const char* name) {
@@ -159,8 +181,9 @@ struct TerminalConsole : Console {
     gRestore.wakeRead = fds[0];
     gRestore.wakeWrite = fds[1];
     // Installed before curses starts, so that curses leaves these signals to us.
-    for (int sig : kExitSignals) install(sig, onExitSignal);
-    for (int sig : kFatalSignals) install(sig, onFatalSignal);
+    forEachEndingSignal([](int sig, void (*handler)(int), bool onlyOverDefault) {
+      install(sig, handler, onlyOverDefault);
+    });
     install(SIGWINCH, onWinch);
 
     scr = ::newterm(nullptr, stdout, stdin);
@@ -219,8 +242,7 @@ struct TerminalConsole : Console {
   }
 
   void releaseProcessState() {
-    for (int sig : kExitSignals) uninstall(sig);
-    for (int sig : kFatalSignals) uninstall(sig);
+    forEachEndingSignal([](int sig, void (*)(int), bool) { uninstall(sig); });
     uninstall(SIGWINCH);
     if (gRestore.wakeRead >= 0) ::close(gRestore.wakeRead);
     if (gRestore.wakeWrite >= 0) ::close(gRestore.wakeWrite);
@@ -400,10 +422,16 @@ struct TerminalConsole : Console {
         continue;
       }
       if (fk && ch == KEY_MOUSE) {
+        // Reports that arrive together (a press and its release in one read, as tmux
+        // sends them) come behind one KEY_MOUSE, and getmouse hands them out newest
+        // first: all of them are taken, then decoded oldest first. Taking only one
+        // would leave the release queued until some later mouse report.
+        std::vector<MEVENT> batch;
         MEVENT ev{};
-        if (::getmouse(&ev) == OK) {
+        while (batch.size() < 64 && ::getmouse(&ev) == OK) batch.push_back(ev);
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
           for (const MouseEvent& e :
-               term::decodeMouse(uint32_t(ev.bstate), ev.y, ev.x, mouseLeft, mouseRight,
+               term::decodeMouse(uint32_t(it->bstate), it->y, it->x, mouseLeft, mouseRight,
                                  haveModel ? model.width : kCols)) {
             q.mouse.push_back(e);
             got = true;

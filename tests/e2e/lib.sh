@@ -102,6 +102,15 @@ e2e_click() {
   e2e_mouse_raw 0 "$1" "$2" 0
 }
 
+# e2e_click_one_write ROW COL: a left click whose press and release reach the program
+# in one write (X10 reports only), as tmux delivers them when the program is busy.
+e2e_click_one_write() {
+  local c r
+  c=$(printf '%x' $((32 + $2)))
+  r=$(printf '%x' $((32 + $1)))
+  e2e_tmux send-keys -t "$E2E_SESSION" -H 1b 5b 4d 20 "$c" "$r" 1b 5b 4d 23 "$c" "$r"
+}
+
 # e2e_right_click ROW COL
 e2e_right_click() {
   e2e_mouse_raw 2 "$1" "$2" 1

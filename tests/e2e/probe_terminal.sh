@@ -52,6 +52,11 @@ grep -qF "mouse 5 10 L -" <<<"$(e2e_screen)" || e2e_fail "the press was not repo
 e2e_right_click 7 80
 e2e_wait_for "mouse 7 80 - -"
 grep -qF "mouse 7 80 - R" <<<"$(e2e_screen)" || e2e_fail "the right press was not reported"
+# Both reports in one read: the press, then the release, each reported at once.
+e2e_click_one_write 6 12
+e2e_wait_for "mouse 6 12 - -"
+[[ "$(grep -F "mouse 6 12" <<<"$(e2e_screen)")" == $'mouse 6 12 L -\nmouse 6 12 - -' ]] ||
+  e2e_fail "a press and release in one read were not reported in order"
 
 e2e_keys p
 e2e_wait_for "Name?"
