@@ -29,7 +29,8 @@ const HIGH = 1.5;
 const TRIP_TOLERANCE = 0.05;
 const EARTH_MILES = 3958.8;
 
-// Well-known driving distances (miles) that the network should reproduce.
+// Driving distances (miles) by the usual route between city centres, which the
+// network should reproduce; the last ones run between suburbs.
 const TRIPS = [
   ["New York, NY", "Chicago, IL", 790],
   ["Los Angeles, CA", "San Francisco, CA", 382],
@@ -37,6 +38,24 @@ const TRIPS = [
   ["Dallas, TX", "Houston, TX", 239],
   ["Boston, MA", "Washington, DC", 440],
   ["Denver, CO", "Kansas City, MO", 605],
+  ["Los Angeles, CA", "Las Vegas, NV", 270],
+  ["Los Angeles, CA", "Phoenix, AZ", 372],
+  ["Phoenix, AZ", "Tucson, AZ", 116],
+  ["Dallas, TX", "Austin, TX", 195],
+  ["Houston, TX", "San Antonio, TX", 197],
+  ["Chicago, IL", "Detroit, MI", 283],
+  ["Atlanta, GA", "Charlotte, NC", 245],
+  ["Miami, FL", "Orlando, FL", 235],
+  ["New York, NY", "Philadelphia, PA", 95],
+  ["Kansas City, MO", "St. Louis, MO", 248],
+  ["Nashville, TN", "Memphis, TN", 212],
+  ["Washington, DC", "Richmond, VA", 108],
+  ["Mesa, AZ", "Santa Ana, CA", 365],
+  ["Chandler, AZ", "Henderson, NV", 303],
+  ["Plano, TX", "Round Rock, TX", 196],
+  ["Overland Park, KS", "Aurora, CO", 590],
+  ["Bellevue, WA", "Hillsboro, OR", 192],
+  ["Arlington, VA", "Chesapeake, VA", 200],
 ];
 
 let problems = 0;
