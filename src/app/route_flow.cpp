@@ -104,14 +104,11 @@ Next confirmRoute(App& app) {
   setScreenColors(app, 15, 1);
 
   for (;;) {
-    MouseState m = mousePoll(t);
     mouseShow(t);
-    if (m.left) {
+    const InputEvent e = waitEvent(t);
+    if (e.kind == EventKind::Press) {
       mouseHide(t);
-      while (m.left) {
-        waitMouseEvent(t, std::nullopt);
-        m = mousePoll(t);
-      }
+      const MouseState m = waitRelease(t);
       if (route.end == route.start) return Next::NewRoute;
       if (m.row == 12 && m.col >= 53 && m.col <= 57) {
         mouseHide(t);
@@ -125,11 +122,7 @@ Next confirmRoute(App& app) {
       }
       continue;
     }
-    std::string key = readKey(t);
-    if (key.empty()) {
-      waitInput(t, WaitFor::KeysAndMouse);
-      continue;
-    }
+    std::string key = e.key;
     if (key == "\r") key = "Y";
     if (key == "y" || key == "n") key[0] = char(key[0] - 'a' + 'A');
     if (key != "Y" && key != "N") {

@@ -13,20 +13,6 @@ bool isMonochrome(const App& app) {
   return app.settings.displayCode == 1;
 }
 
-// Waits for the left button to go up and returns the state at release. Blocks on the
-// console itself so that keys typed meanwhile neither spin the wait nor get lost.
-MouseState waitLeftRelease(Tui& t) {
-  for (;;) {
-    MouseState m = mousePoll(t);
-    if (!m.left) return m;
-    if (t.input.mouse.empty()) {
-      if (!t.console) return m;
-      presentScreen(t);
-      t.console->pollInput(t.input, std::nullopt);
-    }
-  }
-}
-
 }  // namespace
 
 char chooseDisplayOrder(App& app, char presetLetter) {
@@ -51,10 +37,10 @@ char chooseDisplayOrder(App& app, char presetLetter) {
     mouseShow(t);
     letter = 0;
     while (letter == 0) {
-      MouseState m = mousePoll(t);
       mouseShow(t);
-      if (m.left) {
-        MouseState up = waitLeftRelease(t);
+      const InputEvent e = waitEvent(t);
+      if (e.kind == EventKind::Press) {
+        const MouseState up = waitRelease(t);
         if (up.row == 22) {
           // Mouse columns are on the 80-column scale; on the 40-column screen each word
           // covers both halves of its cells.
@@ -68,11 +54,7 @@ char chooseDisplayOrder(App& app, char presetLetter) {
         }
         continue;
       }
-      std::string key = readKey(t);
-      if (key.empty()) {
-        waitInput(t, WaitFor::KeysAndMouse);
-        continue;
-      }
+      const std::string& key = e.key;
       if (key.size() != 1) continue;
       char k = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
       if (k == '\r') k = 'C';

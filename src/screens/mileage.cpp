@@ -53,19 +53,6 @@ float toSingle(double v) {
   return float(v);
 }
 
-// Waits, blocking on the console, for the left button to go up; the state at release.
-MouseState waitRelease(Tui& t) {
-  for (;;) {
-    MouseState m = mousePoll(t);
-    if (!m.left) return m;
-    if (t.input.mouse.empty()) {
-      if (!t.console) return m;
-      presentScreen(t);
-      t.console->pollInput(t.input, std::nullopt);
-    }
-  }
-}
-
 struct Area {
   int row, from, to;
   int answer;
@@ -78,20 +65,16 @@ enum class Keys { Menu, YesNo };
 // sound the bell.
 int choose(Tui& t, std::initializer_list<Area> areas, Keys keys) {
   for (;;) {
-    MouseState m = mousePoll(t);
     mouseShow(t);
-    if (m.left) {
+    const InputEvent e = waitEvent(t);
+    if (e.kind == EventKind::Press) {
       mouseHide(t);
-      m = waitRelease(t);
+      const MouseState m = waitRelease(t);
       for (const Area& a : areas)
         if (m.row == a.row && m.col >= a.from && m.col <= a.to) return a.answer;
       continue;
     }
-    const std::string k = readKey(t);
-    if (k.empty()) {
-      waitInput(t, WaitFor::KeysAndMouse);
-      continue;
-    }
+    const std::string& k = e.key;
     const char c = k.size() == 1 ? char(std::toupper(static_cast<unsigned char>(k[0]))) : '\0';
     if (keys == Keys::Menu) {
       if (c >= '1' && c <= '4') return c - '0';
@@ -183,17 +166,6 @@ bool saveToDisk(App& app) {
   at(s, 13, 1, error.substr(0, size_t(kCols - 1)));
   locate(s, r, c);
   return false;
-}
-
-void waitKeyOrClick(Tui& t) {
-  for (;;) {
-    if (mousePoll(t).left) {
-      waitRelease(t);
-      return;
-    }
-    if (!readKey(t).empty()) return;
-    waitInput(t, WaitFor::KeysAndMouse);
-  }
 }
 
 }  // namespace

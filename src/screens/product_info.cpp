@@ -40,14 +40,7 @@ void showProductInfo(App& app) {
   centre(23, "Press any key or click to continue");
   setScreenColors(app, 15, 1);
   mouseShow(t);
-  for (;;) {
-    bool pressed = false;
-    while (!t.input.mouse.empty()) {
-      if (mousePoll(t).left) pressed = true;
-    }
-    if (pressed || !readKey(t).empty()) break;
-    waitInput(t, WaitFor::KeysAndMouse);
-  }
+  if (waitEvent(t).kind == EventKind::Press) waitRelease(t);
   mouseHide(t);
 }
 

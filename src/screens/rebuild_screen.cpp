@@ -28,20 +28,6 @@ void drawRebuildScreen(Screen& s) {
   putCell(s, 23, 41, 188);
 }
 
-// A key, or the left button pressed and then released.
-void waitKeyOrClick(Tui& t) {
-  for (;;) {
-    if (!readKey(t).empty()) return;
-    if (mousePoll(t).left) break;
-    waitInput(t, WaitFor::KeysAndMouse);
-  }
-  for (;;) {
-    readKey(t);  // keys typed while the button is held must not keep the wait busy
-    if (!mousePoll(t).left) return;
-    waitInput(t, WaitFor::KeysAndMouse);
-  }
-}
-
 }  // namespace
 
 void rebuildDrivingTimes(Tui& t, const std::filesystem::path& dir, const std::string& base,

@@ -261,25 +261,24 @@ Next routeKeys(App& app) {
   Tui& t = app.tui;
   RouteScreenState& rs = app.routeScreen;
   for (;;) {
+    EventWait w;
+    w.rightButton = true;
     // A button still held after the click delay acts once per repeat interval.
-    if (rs.clickHeld == 1 && t.mouse.left) waitMouseEvent(t, kHeldRepeat);
-    MouseState m = mousePoll(t);
+    if (rs.clickHeld == 1) w.heldRepeat = kHeldRepeat;
     mouseShow(t);
-    if (m.left) {
+    const InputEvent e = waitEvent(t, w);
+    if (e.kind != EventKind::Key && e.button == MouseButton::Left) {
       mouseHide(t);
       if (routeClick(app) == Act::NewRoute) return Next::NewRoute;
       continue;
     }
     rs.clickHeld = 0;
-    if (m.right) {
+    if (e.kind == EventKind::Press) {
       mouseHide(t);
       routeHelp(app);
-    }
-    const std::string key = upperKey(readKey(t));
-    if (key.empty()) {
-      waitInput(t, WaitFor::KeysAndMouse);
       continue;
     }
+    const std::string key = upperKey(e.key);
     const bool found = routeFound(app);
     if (key == keys::Down || key == "D" || key == "2") {
       scrollDown(app);

@@ -282,20 +282,6 @@ Pick pickCity(App& app) {
   return Pick{Pick::City, city};
 }
 
-// Waits for the left button to go up and returns the state at release. Blocks on the
-// console itself so that keys typed meanwhile neither spin the wait nor get lost.
-MouseState waitRelease(Tui& t, bool left) {
-  for (;;) {
-    MouseState m = mousePoll(t);
-    if (!(left ? m.left : m.right)) return m;
-    if (t.input.mouse.empty()) {
-      if (!t.console) return m;
-      presentScreen(t);
-      t.console->pollInput(t.input, std::nullopt);
-    }
-  }
-}
-
 void nextPage(App& app) {
   SelectionState& sel = app.selection;
   if (++sel.currentPage > sel.pageCount) sel.currentPage = 1;
@@ -312,7 +298,7 @@ void previousPage(App& app) {
 bool mouseSelection(App& app, Pick& pick) {
   Tui& t = app.tui;
   SelectionState& sel = app.selection;
-  MouseState m = waitRelease(t, true);
+  MouseState m = waitRelease(t);
   const int r = m.row, c = m.col;
   if (r == 2 && c >= 35 && c <= 44) {
     mouseHide(t);
@@ -378,7 +364,7 @@ Pick selectionLoop(App& app) {
       if (m.right) {
         mouseHide(t);
         showHelp(app, lastKey);
-        waitRelease(t, false);  // one press opens the help once
+        waitRelease(t, MouseButton::Right);  // one press opens the help once
         continue;
       }
       waitInput(t, WaitFor::KeysAndMouse);

@@ -55,30 +55,12 @@ void heading(Screen& s) {
   printAt(s, 2, 1, std::string(12, kBar));
 }
 
-// Blocks until the mouse reports a change. Keys that arrive meanwhile stay queued for
-// later, so a key waiting in the queue must not turn this into a busy wait.
-void waitMouse(Tui& t) {
-  if (!t.input.mouse.empty() || !t.console) return;
-  presentScreen(t, true);
-  t.console->pollInput(t.input, std::nullopt);
-}
-
-// Until the left button is up; the mouse state then holds where it was released.
-void waitRelease(Tui& t) {
-  while (mousePoll(t).left) {
-    if (!t.console) return;
-    waitMouse(t);
-  }
-}
-
 // A key, or the left button pressed and released; the pointer is shown while waiting.
-void waitKeyOrClick(Tui& t) {
+void waitKeyOrClickShown(Tui& t) {
   mouseShow(t);
-  for (;;) {
-    if (!readKey(t).empty()) return;
-    if (mousePoll(t).left) break;
-    waitInput(t, WaitFor::KeysAndMouse);
-  }
+  EventWait w;
+  w.keysFirst = true;
+  if (waitEvent(t, w).kind != EventKind::Press) return;
   mouseHide(t);
   waitRelease(t);
 }
@@ -105,7 +87,7 @@ void reportFailure(App& app, const std::string& what, const char* outcome) {
   newLine(s);
   printWrapped(s, outcome);
   printAt(s, 24, 1, kContinue);
-  waitKeyOrClick(app.tui);
+  waitKeyOrClickShown(app.tui);
 }
 
 void drawMain(App& app, const Visit& v) {
@@ -129,18 +111,13 @@ void drawMain(App& app, const Visit& v) {
 std::string mainChoice(Tui& t) {
   for (;;) {
     locate(t.screen, 15, 24);
-    const bool down = mousePoll(t).left;
     mouseShow(t);
-    if (down) {
-      waitRelease(t);
-      mouseHide(t);
-      const int row = t.mouse.row;
-      if (row >= 7 && row <= 13) return std::string(1, char('1' + row - 7));
-      continue;
-    }
-    std::string key = readKey(t);
-    if (!key.empty()) return key;
-    waitInput(t, WaitFor::KeysAndMouse);
+    const InputEvent e = waitEvent(t);
+    if (e.kind == EventKind::Key) return e.key;
+    waitRelease(t);
+    mouseHide(t);
+    const int row = t.mouse.row;
+    if (row >= 7 && row <= 13) return std::string(1, char('1' + row - 7));
   }
 }
 
@@ -156,17 +133,17 @@ void printerType(App& app, Visit& v) {
   printAt(s, 8, 1, "3)  Laser or InkJet printer");
   printAt(s, 9, 1, "4)  Any daisy wheel printer");
   printAt(s, 10, 1, "5)  Other");
-  bool held = t.mouse.left;
   for (;;) {
     locate(s, 4, 30);
-    std::string key = readKey(t);
-    const MouseState m = mousePoll(t);
     mouseShow(t);
-    if (held && !m.left && m.row >= 6 && m.row <= 10) key = std::string(1, char('1' + m.row - 6));
-    held = m.left;
-    if (key.empty()) {
-      waitInput(t, WaitFor::KeysAndMouse);
-      continue;
+    EventWait w;
+    w.keysFirst = true;
+    const InputEvent e = waitEvent(t, w);
+    std::string key = e.key;
+    if (e.kind == EventKind::Press) {
+      const MouseState m = waitRelease(t);
+      if (m.row < 6 || m.row > 10) continue;
+      key = std::string(1, char('1' + m.row - 6));
     }
     const int choice = key.size() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
     blanksAt(s, 24, 1, 75);
@@ -341,7 +318,7 @@ void help(App& app) {
   locate(s, 4, 1);
   for (const char* line : kLines) printLine(s, line);
   printAt(s, 24, 1, "          <<<<< Press any key or left Mouse button to continue >>>>>");
-  waitKeyOrClick(app.tui);
+  waitKeyOrClickShown(app.tui);
 }
 
 // Writes the copy; false (after the report) when the file could not be written, in
@@ -397,7 +374,7 @@ void restart(App& app, Visit& v, StartAnewFn startAnew) {
   if (v.speedsChanged) rebuild(app, v);
   printLine(s, "");
   printText(s, "< Ok, all done!  Press any key or left mouse button to re-start Talvorin PC. >");
-  waitKeyOrClick(app.tui);
+  waitKeyOrClickShown(app.tui);
   clearScreen(s);
   printAt(s, 1, 1, "Loading Talvorin PC ...");
   startAnew(app);

@@ -185,14 +185,11 @@ Go choiceLoop(App& app, PrinterPort& port, const fs::path& path) {
   Screen& s = t.screen;
   drawChoiceBox(app);
   for (;;) {
-    MouseState m = mousePoll(t);
     mouseShow(t);
-    if (m.left) {
+    const InputEvent e = waitEvent(t);
+    if (e.kind == EventKind::Press) {
       mouseHide(t);
-      while (m.left) {
-        waitMouseEvent(t, std::nullopt);
-        m = mousePoll(t);
-      }
+      const MouseState m = waitRelease(t);
       if (m.row == 23 && m.col >= 21 && m.col <= 25) {
         printFile(app, port, path);
       } else if (m.row == 23 && m.col >= 28 && m.col <= 31) {
@@ -205,10 +202,8 @@ Go choiceLoop(App& app, PrinterPort& port, const fs::path& path) {
       }
       continue;
     }
-    const std::string k = upperCase(readKey(t));
-    if (k.empty()) {
-      waitInput(t, WaitFor::KeysAndMouse);
-    } else if (k == "M") {
+    const std::string k = upperCase(e.key);
+    if (k == "M") {
       clearScreen(s);
       return Go::Location;
     } else if (k == "P") {

@@ -205,4 +205,68 @@ void waitMouseEvent(Tui& t, std::optional<Clock::duration> timeout) {
   t.console->pollInput(t.input, timeout);
 }
 
+InputEvent waitEvent(Tui& t, const EventWait& w) {
+  const Clock::time_point start = now(t);
+  bool held = false;
+  if (w.heldRepeat && t.mouse.left) {
+    waitMouseEvent(t, *w.heldRepeat);
+    held = true;
+  }
+  auto keyEvent = [&](InputEvent& e) {
+    e.key = readKey(t);
+    if (e.key.empty()) return false;
+    e.kind = EventKind::Key;
+    return true;
+  };
+  for (;;) {
+    InputEvent e;
+    if (w.keysFirst && keyEvent(e)) return e;
+    const bool wasLeft = t.mouse.left;
+    const MouseState m = mousePoll(t);
+    e.row = m.row;
+    e.col = m.col;
+    if (m.left) {
+      e.kind = held && wasLeft ? EventKind::Held : EventKind::Press;
+      return e;
+    }
+    if (w.rightButton && m.right) {
+      e.kind = EventKind::Press;
+      e.button = MouseButton::Right;
+      return e;
+    }
+    if (w.releases && wasLeft) {
+      e.kind = EventKind::Release;
+      return e;
+    }
+    if (!w.keysFirst && keyEvent(e)) return e;
+    held = false;
+    std::optional<Clock::duration> left;
+    if (w.timeout) {
+      const Clock::duration spent = now(t) - start;
+      if (spent >= *w.timeout) return InputEvent{};
+      left = *w.timeout - spent;
+    }
+    waitInput(t, WaitFor::KeysAndMouse, left);
+  }
+}
+
+MouseState waitRelease(Tui& t, MouseButton b) {
+  for (;;) {
+    const MouseState m = mousePoll(t);
+    if (!(b == MouseButton::Left ? m.left : m.right)) return m;
+    if (t.input.mouse.empty()) {
+      if (!t.console) return m;
+      presentScreen(t);
+      t.console->pollInput(t.input, std::nullopt);
+    }
+  }
+}
+
+void waitKeyOrClick(Tui& t) {
+  EventWait w;
+  w.keysFirst = true;
+  const InputEvent e = waitEvent(t, w);
+  if (e.kind == EventKind::Press) waitRelease(t);
+}
+
 }  // namespace tv

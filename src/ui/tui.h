@@ -113,6 +113,35 @@ Clock::time_point now(const Tui& t);
 // Shows the screen now, at most every throttle interval unless forced (progress output).
 void presentScreen(Tui& t, bool force = true);
 
+// One input event, the way every screen loop waits: a key, a button pressed or let go
+// with its cell, a tick while the left button is held, or the end of a timed wait.
+enum class EventKind { Key, Press, Release, Held, Timeout };
+enum class MouseButton { Left, Right };
+struct InputEvent {
+  EventKind kind = EventKind::Timeout;
+  std::string key;                         // Key: its code (see ui/keys.h)
+  MouseButton button = MouseButton::Left;  // Press, Release, Held
+  int row = 0, col = 0;                    // Press, Release, Held: the pointer's cell
+};
+struct EventWait {
+  bool keysFirst = false;                  // a waiting key is taken before the mouse is looked at
+  bool rightButton = false;                // report the right button (otherwise it is left alone)
+  bool releases = false;                   // report the left button going up
+  std::optional<Clock::duration> timeout;  // Timeout once this long has passed
+  // With the left button down when called: wait this long for a mouse change first,
+  // and report Held if the button is still down.
+  std::optional<Clock::duration> heldRepeat;
+};
+// Blocks, presenting the screen first and using no CPU, until one event. A button is
+// reported as pressed while it is down, so that a press held over from before counts:
+// a caller that takes a Press waits for the release (waitRelease) before it waits again.
+InputEvent waitEvent(Tui& t, const EventWait& w = {});
+// Blocks on the console until the button is up and returns the mouse state then. Keys
+// typed meanwhile stay queued and do not make the wait spin.
+MouseState waitRelease(Tui& t, MouseButton b = MouseButton::Left);
+// A key, or the left button pressed and let go.
+void waitKeyOrClick(Tui& t);
+
 // Prompted line input: prints prompt (and "? " when question is set), reads an edited
 // line up to Enter with echo, then moves to the start of the next row.
 std::string promptLine(Tui& t, std::string_view prompt, bool question);
