@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "routing/road_class.h"
 #include "textio/textio.h"
 
 namespace tv {
@@ -29,28 +30,6 @@ Money routeCostOf(int32_t totalMiles, float mileageRate) {
   return moneyFromReal(cost);
 }
 
-namespace {
-
-struct Designation {
-  const char* prefix;
-  int offset;
-  bool otherSpeed;  // the class always uses the lower speed
-};
-
-// By route code; codes of no class (1000, 2000, 3000, 4000 and above) get an empty
-// prefix and the code itself as the number, at the speed of the "I-" class.
-Designation designationOf(int code) {
-  if (code == 0) return {"TURNPIKE", 0, true};
-  if (code >= 1 && code <= 999) return {"I-", 0, false};
-  if (code < 0) return {"US-", 0, true};
-  if (code >= 1001 && code <= 1999) return {"SR-", 1000, true};
-  if (code >= 2001 && code <= 2999) return {"TP-", 2000, false};
-  if (code >= 3001 && code <= 3999) return {"RR-", 3000, true};
-  return {"", 0, false};
-}
-
-}  // namespace
-
 void nextLeg(const RoadNetwork& net, LegCursor& cursor, int interstateMph, int otherMph) {
   int code = 0;
   int miles = 0;
@@ -59,7 +38,8 @@ void nextLeg(const RoadNetwork& net, LegCursor& cursor, int interstateMph, int o
   if (city >= 1 && city <= net.n) {
     for (int k = 1; k <= net.count[city]; ++k) {
       const Connection& c = net.conn(city, k);
-      if (c.neighbour == cursor.next) {  // the last matching connection wins
+      // The last matching connection wins, among those of classes not avoided.
+      if (c.neighbour == cursor.next && !inClasses(cursor.avoid, c.routeCode)) {
         code = c.routeCode;
         miles = c.miles;
       }
@@ -109,6 +89,7 @@ void startWalk(LegCursor& cursor) {
 Money buildLegList(const RoadNetwork& net, const RouteState& route, LegCursor& cursor,
                    LegList& list, int interstateMph, int otherMph, float mileageRate) {
   startWalk(cursor);
+  cursor.avoid = route.avoid;
   list.entries.clear();
   list.count = 0;
   const std::vector<int16_t> cities = routeCities(route);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "network/network.h"
+#include "routing/road_class.h"
 #include "routing/search.h"
 
 namespace tv {
@@ -22,6 +23,7 @@ struct LegCursor {
   int16_t legMiles = 0;
   float legHours = 0;
   int16_t legMinutes = 0;
+  RoadClasses avoid = 0;  // connections of these classes are not read
 };
 
 struct LegEntry {
@@ -56,7 +58,8 @@ void startWalk(LegCursor& cursor);
 // One leg from cursor.city to cursor.next, with the speeds in miles per hour (> 0).
 void nextLeg(const RoadNetwork& net, LegCursor& cursor, int interstateMph, int otherMph);
 
-// Builds the list from the found route (presentation order) and returns routeCost =
+// Builds the list from the found route (presentation order), reading the connections
+// the search did not avoid, and returns routeCost =
 // total miles x rate.
 Money buildLegList(const RoadNetwork& net, const RouteState& route, LegCursor& cursor,
                    LegList& list, int interstateMph, int otherMph, float mileageRate);

@@ -62,6 +62,7 @@ std::vector<std::string> routeListing(const RoadNetwork& net, const RouteState& 
   lines.push_back(spaces(4) + std::string(72, static_cast<char>(options.heavyRule)));
 
   startWalk(cursor);
+  cursor.avoid = route.avoid;
   for (size_t i = 1; i < cities.size(); ++i) {
     cursor.city = cities[i - 1];
     cursor.next = cities[i];

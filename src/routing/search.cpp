@@ -33,13 +33,18 @@ int weightOf(const Connection& c, Weight w) {
 }
 
 // Packs each connection's neighbour and weight into one word, in the order of
-// net.conns, so that a pass reads half the bytes per road. Returns true when no
-// weight is negative.
-bool packRoads(const RoadNetwork& net, Weight w, std::vector<uint32_t>& roads) {
+// net.conns, so that a pass reads half the bytes per road. A connection of an avoided
+// class leads to city 0, which a pass that avoids anything holds as settled, so it is
+// never followed. Returns true when no weight that is followed is negative.
+bool packRoads(const RoadNetwork& net, Weight w, RoadClasses avoid, std::vector<uint32_t>& roads) {
   roads.resize(net.conns.size());
   bool noNegative = true;
   for (size_t i = 0; i < net.conns.size(); ++i) {
     const Connection& c = net.conns[i];
+    if (inClasses(avoid, c.routeCode)) {
+      roads[i] = 0;
+      continue;
+    }
     const int weight = weightOf(c, w);
     noNegative &= weight >= 0;
     roads[i] = (static_cast<uint32_t>(static_cast<uint16_t>(c.neighbour)) << 16) |
@@ -179,7 +184,8 @@ bool searchPass(const RoadNetwork& net, int root, int target, Weight weight, Rou
   std::vector<int16_t>& link = route.labels.link;
   cost.assign(static_cast<size_t>(n) + 1, static_cast<int16_t>(kUnreachedCost));
   link.assign(static_cast<size_t>(n) + 1, static_cast<int16_t>(root));
-  link[0] = 0;
+  const RoadClasses avoid = route.avoid;
+  link[0] = avoid != 0 ? -1 : 0;
   Queue frontier{route.scratch, cost, link};
   frontier.clear(net.conns.size() + static_cast<size_t>(net.count[root]) + static_cast<size_t>(n) +
                  1);
@@ -188,11 +194,14 @@ bool searchPass(const RoadNetwork& net, int root, int target, Weight weight, Rou
   const int rootCount = net.count[root];
   for (int k = 1; k <= rootCount; ++k) {
     const Connection& c = net.conn(root, k);
-    cost[c.neighbour] = static_cast<int16_t>(weightOf(c, weight));
+    if (!inClasses(avoid, c.routeCode))
+      cost[c.neighbour] = static_cast<int16_t>(weightOf(c, weight));
   }
   for (int k = 1; k <= rootCount; ++k) {
-    const int nb = net.conn(root, k).neighbour;
-    if (cost[nb] < kUnreachedCost) frontier.push(nb);
+    const Connection& c = net.conn(root, k);
+    if (cost[c.neighbour] < kUnreachedCost && !inClasses(avoid, c.routeCode)) {
+      frontier.push(c.neighbour);
+    }
   }
   link[root] = static_cast<int16_t>(-root);
 
@@ -237,6 +246,7 @@ bool searchPass(const RoadNetwork& net, int root, int target, Weight weight, Rou
   }
 
   for (int i = 1; i <= n; ++i) link[i] = static_cast<int16_t>(std::abs(link[i]));
+  link[0] = 0;
   return reached;
 }
 
@@ -280,7 +290,7 @@ bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route, Searc
   };
 
   const Weight weight = mode == SearchMode::Mileage ? Weight::Miles : Weight::Minutes;
-  const bool byBucket = packRoads(net, weight, route.scratch.roads);
+  const bool byBucket = packRoads(net, weight, route.avoid, route.scratch.roads);
   auto pass = [&] {
     return runPass(net, route.end, route.start, weight, byBucket, route, progress, context);
   };
@@ -328,6 +338,15 @@ bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route, Searc
     route.found = firstFound;
   }
   return route.found;
+}
+
+void searchAll(const RoadNetwork& net, SearchMode mode, int root, RouteState& route) {
+  route.found = false;
+  if (!validCity(net, root)) return;
+  const Weight weight = mode == SearchMode::Mileage ? Weight::Miles : Weight::Minutes;
+  const bool byBucket = packRoads(net, weight, route.avoid, route.scratch.roads);
+  // City 0 is never selected, so the pass runs until nothing is left below the ceiling.
+  runPass(net, root, 0, weight, byBucket, route, nullptr, nullptr);
 }
 
 std::vector<int16_t> routeCities(const RouteState& route) {

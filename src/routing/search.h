@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "network/network.h"
+#include "routing/road_class.h"
 
 namespace tv {
 
@@ -41,7 +42,8 @@ struct RouteState {
   int16_t headingStart = 0;
   int16_t headingEnd = 0;
   int routeSwapped = 0;
-  bool found = false;  // a route exists (the start was reached below 9999)
+  bool found = false;     // a route exists (the start was reached below 9999)
+  RoadClasses avoid = 0;  // connections of these classes are left out of the search
   SearchLabels labels;
   SearchScratch scratch;
 };
@@ -54,6 +56,13 @@ using SearchProgress = void (*)(void* context, int cost);
 // (the caller beeps). Returns route.found.
 bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route,
                SearchProgress progress = nullptr, void* context = nullptr);
+
+// One pass rooted at root, by miles or by minutes, that settles every city it can
+// instead of stopping at a target. Each city's cost and link are what findRoute's pass
+// from that root leaves when the city is its target, so that for every city X with
+// labels.cost[X] below 9999 the links lead from X to root along the route a search for
+// X -> root (by miles; in Time mode, that one orientation) finds.
+void searchAll(const RoadNetwork& net, SearchMode mode, int root, RouteState& route);
 
 // The cities of the route in presentation order, from the chosen starting city to the
 // chosen ending city (the chain read in reverse when a Time search left it exchanged).
