@@ -3,6 +3,7 @@
 #include "routing/legs.h"
 
 #include <cmath>
+#include <limits>
 
 #include "routing/road_class.h"
 #include "textio/textio.h"
@@ -30,6 +31,32 @@ Money routeCostOf(int32_t totalMiles, float mileageRate) {
   return moneyFromReal(cost);
 }
 
+Money roundTripCost(Money oneWay) {
+  constexpr Money kHalf = std::numeric_limits<Money>::max() / 2;
+  if (oneWay > kHalf) return std::numeric_limits<Money>::max();
+  if (oneWay < -kHalf) return std::numeric_limits<Money>::min();
+  return moneyMultiply(oneWay, 20000);
+}
+
+std::string amountText(Money v) {
+  const bool negative = v < 0;
+  const unsigned long long mag =
+      negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  unsigned long long whole = mag / 10000;
+  const unsigned long long rest = mag % 10000;
+  unsigned long long cents = rest / 100;
+  const unsigned long long part = rest % 100;
+  if (part > 50 || (part == 50 && cents % 2 == 1)) ++cents;
+  if (cents == 100) {
+    ++whole;
+    cents = 0;
+  }
+  std::string text = (negative && (whole != 0 || cents != 0)) ? "-" : " ";
+  text += std::to_string(whole) + ".";
+  if (cents < 10) text += "0";
+  return text + std::to_string(cents);
+}
+
 void nextLeg(const RoadNetwork& net, LegCursor& cursor, int interstateMph, int otherMph) {
   int code = 0;
   int miles = 0;
@@ -55,6 +82,7 @@ void nextLeg(const RoadNetwork& net, LegCursor& cursor, int interstateMph, int o
   if (speed < 1) speed = 1;
   cursor.routePrefix = d.prefix;
   cursor.routeNumber = static_cast<int16_t>(code - d.offset);
+  cursor.routeCode = static_cast<int16_t>(code);
   cursor.legMiles = static_cast<int16_t>(miles);
 
   // The hours in single precision; the minutes from that value, exactly.

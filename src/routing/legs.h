@@ -20,6 +20,7 @@ struct LegCursor {
   int16_t totalMinutes = 0;
   std::string routePrefix;  // survives from walk to walk
   int16_t routeNumber = 0;
+  int16_t routeCode = 0;  // of the connection the leg was read from
   int16_t legMiles = 0;
   float legHours = 0;
   int16_t legMinutes = 0;
@@ -51,6 +52,11 @@ Money moneyFromReal(double v);
 Money moneyMultiply(Money a, Money b);
 // Total miles x mileage rate as a single-precision product, in money.
 Money routeCostOf(int32_t totalMiles, float mileageRate);
+// Twice the cost, held at the ends of the range instead of wrapping around.
+Money roundTripCost(Money oneWay);
+// "$" amounts: whole dollars, ".", two digits of cents rounded half to even (a blank
+// before a positive amount, a minus before a negative one): 28.08 -> " 28.08".
+std::string amountText(Money v);
 
 // Clears the leg count and the running totals before a walk (routePrefix is kept).
 void startWalk(LegCursor& cursor);

@@ -170,25 +170,6 @@ bool saveToDisk(App& app) {
 
 }  // namespace
 
-std::string amountText(Money v) {
-  const bool negative = v < 0;
-  const unsigned long long mag =
-      negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-  unsigned long long whole = mag / 10000;
-  const unsigned long long rest = mag % 10000;
-  unsigned long long cents = rest / 100;
-  const unsigned long long part = rest % 100;
-  if (part > 50 || (part == 50 && cents % 2 == 1)) ++cents;
-  if (cents == 100) {
-    ++whole;
-    cents = 0;
-  }
-  std::string text = (negative && (whole != 0 || cents != 0)) ? "-" : " ";
-  text += std::to_string(whole) + ".";
-  if (cents < 10) text += "0";
-  return text + std::to_string(cents);
-}
-
 bool saveMileageSettings(const std::filesystem::path& path, int flag, float rate,
                          std::string& error) {
   try {
@@ -273,10 +254,7 @@ void mileageWindow(App& app) {
     lines[3] = "     Mileage Calculations on your routes.";
   } else {
     // Twice the cost, held at the ends of the range instead of wrapping around.
-    constexpr Money kHalf = std::numeric_limits<Money>::max() / 2;
-    const Money roundTrip = app.routeCost > kHalf    ? std::numeric_limits<Money>::max()
-                            : app.routeCost < -kHalf ? std::numeric_limits<Money>::min()
-                                                     : moneyMultiply(app.routeCost, 20000);
+    const Money roundTrip = roundTripCost(app.routeCost);
     lines[0] =
         "     Mileage rate is" + numberString(float(st.mileageRate * 100.0f)) + " cents per mile";
     lines[1] = " Total mileage cost at this rate is: $" + amountText(app.routeCost);

@@ -1,5 +1,4 @@
-// The mileage cost calculator: the Mileage Calculations screen and the mileage window
-// and the money text they show.
+// The mileage cost calculator: the Mileage Calculations screen and the mileage window.
 #pragma once
 
 #include <filesystem>
@@ -9,10 +8,6 @@
 #include "routing/legs.h"
 
 namespace tv {
-
-// "$" amounts: whole dollars, ".", two digits of cents rounded half to even (a blank
-// before a positive amount, a minus before a negative one): 28.08 -> " 28.08".
-std::string amountText(Money v);
 
 // The configuration rewrite of the calculator: every field read and written back with
 // the mileage flag and, when it is 1, the rate replaced. False with error set when the

@@ -222,7 +222,6 @@ TEST_F(Cli, RouteErrors) {
       {{"route", "1", "Springfield, IL"}, 2, "the same"},
       {{"route", "--time", "4", "4"}, 2, "the same"},
       {{"route", "1"}, 2, "Usage:"},
-      {{"route", "1", "2", "3"}, 2, "Usage:"},
       {{"route", "--fast", "1", "2"}, 2, "unknown option '--fast'"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,83 @@
+// What the companion's commands share: failures and exit codes, the options, the
+// files of the working directory, city names, and the text forms of its output.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/config.h"
+#include "network/network.h"
+#include "routing/road_class.h"
+
+namespace tv::cli {
+
+enum Exit {
+  kOk = 0,
+  kNoRoute = 1,
+  kFindings = 1,
+  kNoMatch = 1,
+  kUsageError = 2,
+  kFileError = 4,
+};
+
+// Thrown by any command; main prints the message and exits with the code.
+struct Failure {
+  int code;
+  std::string message;
+};
+// A usage error: the reason, then the usage text.
+Failure usageError(const std::string& why);
+extern const char* const kUsage;
+
+// Code page 437 bytes as UTF-8; and UTF-8 as code page 437, empty when the text is
+// not UTF-8 or has a character the code page lacks.
+std::string toUtf8(std::string_view cp437);
+std::string fromUtf8(std::string_view utf8);
+
+// A message on standard error, prefixed with the program name.
+void say(const std::string& message);
+// Writes to standard output; a failure to write is a Failure with exit code 4.
+void writeOut(const std::string& bytes);
+
+ConfigFile configuration();
+RoadNetwork loadData(const std::string& base);
+
+enum class Format { Text, Json, Csv };
+
+// The options a command may take, as bits of Options::allowed.
+enum OptionBits : unsigned { kTimeOption = 1, kFormatOption = 2, kAvoidOption = 4, kAllOption = 8 };
+
+struct Options {
+  bool byTime = false;
+  Format format = Format::Text;
+  RoadClasses avoid = 0;
+  bool all = false;
+  std::vector<std::string> operands;
+};
+// Options may come anywhere among the operands; "--" ends them, and "-" alone is an
+// operand. Unknown or unallowed options are usage errors.
+Options parseOptions(const std::vector<std::string>& args, const std::string& command,
+                     unsigned allowed);
+// "interstate, us" for a set of classes.
+std::string classList(RoadClasses classes);
+
+// "Name, ST" in code page 437.
+std::string place(const RoadNetwork& net, int city);
+// A live city from its number or its "Name, ST" (exact, then ignoring the case of
+// letters and repeated or outer blanks). Unknown, deleted or ambiguous: a usage error,
+// listing the cities whose "Name, ST" contains the text when there are any.
+int resolveCity(const RoadNetwork& net, const std::string& arg);
+
+// JSON: a string (code page 437 to UTF-8, escaped) and a city object
+// {"city": N, "name": "...", "state": "ST"}.
+std::string jsonString(std::string_view cp437);
+std::string cityJson(const RoadNetwork& net, int city);
+// A CSV field from code page 437 text, quoted when it must be (RFC 4180).
+std::string csvField(std::string_view cp437);
+
+int citiesCommand(const std::vector<std::string>& args);
+int routeCommand(const std::vector<std::string>& args);
+int tableCommand(const std::vector<std::string>& args);
+
+}  // namespace tv::cli

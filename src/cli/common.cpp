@@ -1,0 +1,173 @@
+// The companion's shared pieces: messages, standard output, the working directory's
+// files, options, and the character set at its edges.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "cli.h"
+#include "textio/cp437.h"
+
+namespace tv::cli {
+
+Failure usageError(const std::string& why) {
+  return Failure{kUsageError, why + "\n" + kUsage};
+}
+
+std::string toUtf8(std::string_view cp437) {
+  std::string out;
+  for (unsigned char b : cp437) {
+    if (b < 128) {
+      out += char(b);
+      continue;
+    }
+    char32_t u = cp437ToUnicode(b);
+    if (u < 0x800) {
+      out += char(0xC0 | (u >> 6));
+      out += char(0x80 | (u & 0x3F));
+    } else {
+      out += char(0xE0 | (u >> 12));
+      out += char(0x80 | ((u >> 6) & 0x3F));
+      out += char(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string fromUtf8(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char b = utf8[i];
+    if (b < 128) {
+      out += char(b);
+      ++i;
+      continue;
+    }
+    int len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || i + len > utf8.size()) return {};
+    char32_t u = b & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+      unsigned char c = utf8[i + k];
+      if ((c & 0xC0) != 0x80) return {};
+      u = (u << 6) | (c & 0x3F);
+    }
+    int cp = unicodeToCp437(u);
+    if (cp < 0) return {};
+    out += char(cp);
+    i += len;
+  }
+  return out;
+}
+
+void say(const std::string& message) {
+  std::fprintf(stderr, "talvorin-cli: %s\n", toUtf8(message).c_str());
+}
+
+void writeOut(const std::string& bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::fflush(stdout) != 0)
+    throw Failure{kFileError,
+                  std::string("cannot write to standard output: ") + std::strerror(errno)};
+}
+
+ConfigFile configuration() {
+  try {
+    return readConfigFile(kConfigFile);
+  } catch (const ConfigError& e) {
+    throw Failure{kFileError, e.what()};
+  }
+}
+
+RoadNetwork loadData(const std::string& base) {
+  const std::string dat = base + ".DAT", tim = base + ".TIM";
+  if (!std::filesystem::exists(dat))
+    throw Failure{kFileError, "The data file " + dat + " was not found."};
+  if (!std::filesystem::exists(tim))
+    throw Failure{kFileError, "The driving-time file " + tim +
+                                  " was not found; 'talvorin-cli times' creates it."};
+  RoadNetwork net;
+  try {
+    loadNetwork(net, ".", base);
+  } catch (const LoadError& e) {
+    throw Failure{kFileError, "The main datafile " + dat +
+                                  " appears to have an error in it.  The error occurred while "
+                                  "loading the data at city number " +
+                                  std::to_string(e.lastCity) + ".\n(" + e.what() + ")"};
+  }
+  return net;
+}
+
+std::string classList(RoadClasses classes) {
+  std::string list;
+  for (int i = 0; i < kRoadClassCount; ++i) {
+    if (classes & classBit(RoadClass(i)))
+      list += (list.empty() ? "" : ", ") + std::string(roadClassName(RoadClass(i)));
+  }
+  return list;
+}
+
+namespace {
+
+RoadClasses parseClasses(const std::string& list) {
+  RoadClasses set = 0;
+  size_t from = 0;
+  for (;;) {
+    const size_t comma = list.find(',', from);
+    const std::string name = list.substr(from, comma == std::string::npos ? comma : comma - from);
+    RoadClass c;
+    if (!roadClassFromName(name, c))
+      throw Failure{kUsageError, "unknown road class '" + name + "' for --avoid; the classes are " +
+                                     classList(RoadClasses((1u << kRoadClassCount) - 1))};
+    set |= classBit(c);
+    if (comma == std::string::npos) return set;
+    from = comma + 1;
+  }
+}
+
+Format parseFormat(const std::string& name) {
+  if (name == "text") return Format::Text;
+  if (name == "json") return Format::Json;
+  if (name == "csv") return Format::Csv;
+  throw Failure{kUsageError, "unknown format '" + name + "'; the formats are text, json and csv"};
+}
+
+}  // namespace
+
+Options parseOptions(const std::vector<std::string>& args, const std::string& command,
+                     unsigned allowed) {
+  Options o;
+  bool options = true;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (!options || a == "-" || a.empty() || a[0] != '-') {
+      o.operands.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      options = false;
+      continue;
+    }
+    // --name=value or --name value, for the options that take a value.
+    const size_t eq = a.find('=');
+    const std::string name = a.substr(0, eq);
+    auto value = [&]() -> std::string {
+      if (eq != std::string::npos) return a.substr(eq + 1);
+      if (i + 1 >= args.size()) throw usageError("option '" + name + "' needs a value");
+      return args[++i];
+    };
+    if (name == "--time" && eq == std::string::npos && (allowed & kTimeOption)) {
+      o.byTime = true;
+    } else if (name == "--all" && eq == std::string::npos && (allowed & kAllOption)) {
+      o.all = true;
+    } else if (name == "--format" && (allowed & kFormatOption)) {
+      o.format = parseFormat(value());
+    } else if (name == "--avoid" && (allowed & kAvoidOption)) {
+      o.avoid |= parseClasses(value());
+    } else {
+      throw usageError("unknown option '" + a + "' for " + command);
+    }
+  }
+  return o;
+}
+
+}  // namespace tv::cli

@@ -1,0 +1,198 @@
+// `route`: a trip through two or more stops, each consecutive pair routed in turn, as
+// route listings, JSON or CSV.
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "cli.h"
+#include "routing/legs.h"
+#include "routing/listing.h"
+#include "routing/search.h"
+#include "textio/textio.h"
+
+namespace tv::cli {
+namespace {
+
+struct Leg {
+  int from = 0, to = 0;
+  int routeCode = 0;
+  int miles = 0;
+  long long minutes = 0;  // the leg time the listing shows, in whole minutes
+  long long totalMiles = 0, totalMinutes = 0;
+};
+
+// The stops of standard input, one a line; blank lines are skipped.
+std::vector<std::string> stopsFromInput() {
+  std::string text;
+  char buf[65536];
+  size_t got;
+  while ((got = std::fread(buf, 1, sizeof buf, stdin)) > 0) text.append(buf, got);
+  if (std::ferror(stdin)) throw Failure{kFileError, "cannot read the stops from standard input"};
+  std::vector<std::string> stops;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(from, end - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") != std::string::npos) stops.push_back(line);
+    from = end + 1;
+  }
+  return stops;
+}
+
+std::string noRouteMessage(const RoadNetwork& net, SearchMode mode, const RouteState& tried,
+                           int from, int to) {
+  std::string pair = "from " + place(net, from) + " to " + place(net, to);
+  if (tried.avoid != 0) {
+    RouteState plain;
+    plain.start = int16_t(from);
+    plain.end = int16_t(to);
+    if (findRoute(net, mode, plain))
+      return "the avoided road classes (" + classList(tried.avoid) + ") leave no route " + pair;
+  }
+  return "no route " + pair;
+}
+
+std::string jsonNumber(float v) {
+  if (!std::isfinite(v)) return "null";
+  std::string t = numberString(v);
+  if (t[0] == ' ') t.erase(0, 1);
+  // JSON wants a digit before the point.
+  const size_t point = t.find('.');
+  if (point == 0 || (point == 1 && t[0] == '-')) t.insert(point, "0");
+  return t;
+}
+
+std::string trimmed(const std::string& s) {
+  return s.substr(s.find_first_not_of(' '));
+}
+
+std::string costJson(const Settings& st, long long miles) {
+  if (st.mileageFlag != 1) return "null";
+  const auto total = int32_t(std::min<long long>(miles, std::numeric_limits<int32_t>::max()));
+  const Money cost = routeCostOf(total, st.mileageRate);
+  const Money roundTrip = roundTripCost(cost);  // as the mileage window
+  return "{\"cents_per_mile\": " + jsonNumber(st.mileageRate * 100.0f) + ", \"one_way\": \"" +
+         trimmed(amountText(cost)) + "\", \"round_trip\": \"" + trimmed(amountText(roundTrip)) +
+         "\"}";
+}
+
+std::string tripJson(const RoadNetwork& net, const Settings& st, bool byTime,
+                     const std::vector<int>& stops, const std::vector<Leg>& legs) {
+  std::string out =
+      std::string("{\"mode\": ") + (byTime ? "\"time\"" : "\"miles\"") + ", \"stops\": [";
+  for (size_t i = 0; i < stops.size(); ++i) out += (i ? ", " : "") + cityJson(net, stops[i]);
+  out += "], \"legs\": [";
+  for (size_t i = 0; i < legs.size(); ++i) {
+    const Leg& l = legs[i];
+    out += (i ? ", " : "") + std::string("{\"from\": ") + cityJson(net, l.from) +
+           ", \"to\": " + cityJson(net, l.to) + ", \"route_code\": " + std::to_string(l.routeCode) +
+           ", \"road\": " + jsonString(roadText(l.routeCode)) +
+           ", \"miles\": " + std::to_string(l.miles) +
+           ", \"minutes\": " + std::to_string(l.minutes) +
+           ", \"total_miles\": " + std::to_string(l.totalMiles) +
+           ", \"total_minutes\": " + std::to_string(l.totalMinutes) + "}";
+  }
+  const long long miles = legs.empty() ? 0 : legs.back().totalMiles;
+  const long long minutes = legs.empty() ? 0 : legs.back().totalMinutes;
+  out += "], \"miles\": " + std::to_string(miles) + ", \"minutes\": " + std::to_string(minutes) +
+         ", \"cost\": " + costJson(st, miles) + "}\n";
+  return out;
+}
+
+std::string tripCsv(const RoadNetwork& net, const std::vector<Leg>& legs) {
+  std::string out =
+      "from,from_state,to,to_state,road,route_code,miles,minutes,total_miles,"
+      "total_minutes\n";
+  for (const Leg& l : legs) {
+    out += csvField(net.name[size_t(l.from)]) + "," + csvField(net.state[size_t(l.from)]) + "," +
+           csvField(net.name[size_t(l.to)]) + "," + csvField(net.state[size_t(l.to)]) + "," +
+           csvField(roadText(l.routeCode)) + "," + std::to_string(l.routeCode) + "," +
+           std::to_string(l.miles) + "," + std::to_string(l.minutes) + "," +
+           std::to_string(l.totalMiles) + "," + std::to_string(l.totalMinutes) + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+int routeCommand(const std::vector<std::string>& args) {
+  const Options o = parseOptions(args, "route", kTimeOption | kFormatOption | kAvoidOption);
+  std::vector<std::string> given = o.operands;
+  if (given.size() == 1 && given[0] == "-") given = stopsFromInput();
+  if (given.size() < 2)
+    throw usageError("route needs a starting city and an ending city (and any stops between)");
+  const ConfigFile cfg = configuration();
+  const RoadNetwork net = loadData(cfg.dataFileName);
+  std::vector<int> stops;
+  for (const std::string& g : given) stops.push_back(resolveCity(net, g));
+  for (size_t i = 1; i < stops.size(); ++i) {
+    if (stops[i] != stops[i - 1]) continue;
+    if (stops.size() == 2)
+      throw Failure{kUsageError,
+                    "the starting and the ending city are the same: " + place(net, stops[0])};
+    throw Failure{kUsageError, "stops " + std::to_string(i) + " and " + std::to_string(i + 1) +
+                                   " are the same city: " + place(net, stops[i])};
+  }
+
+  const SearchMode mode = o.byTime ? SearchMode::Time : SearchMode::Mileage;
+  // The rules and rates the program's route screen would use with this configuration.
+  Settings st;
+  applyConfigFile(st, cfg);
+  ListingOptions lo;
+  lo.modeTitle = o.byTime ? "Shortest Time    " : "Shortest Distance";
+  lo.heavyRule = st.heavyRule;
+  lo.lightRule = st.lightRule;
+  lo.mileageFlag = st.mileageFlag;
+  lo.mileageRate = st.mileageRate;
+  lo.interstateMph = st.interstateMph;
+  lo.otherMph = st.otherMph;
+
+  RouteState r;  // one search state for all pairs: its storage is reused
+  r.avoid = o.avoid;
+  LegCursor cursor;
+  std::string text;
+  std::vector<Leg> legs;
+  long long miles = 0, minutes = 0;
+  for (size_t i = 1; i < stops.size(); ++i) {
+    r.start = int16_t(stops[i - 1]);
+    r.end = int16_t(stops[i]);
+    if (!findRoute(net, mode, r)) {
+      std::string message = noRouteMessage(net, mode, r, stops[i - 1], stops[i]);
+      if (stops.size() > 2)
+        message += " (stops " + std::to_string(i) + " and " + std::to_string(i + 1) + ")";
+      say(message);
+      return kNoRoute;
+    }
+    if (o.format == Format::Text) {
+      for (const std::string& line : routeListing(net, r, cursor, lo)) text += line + "\r\n";
+      continue;
+    }
+    const std::vector<int16_t> chain = routeCities(r);
+    startWalk(cursor);
+    cursor.avoid = r.avoid;
+    for (size_t k = 1; k < chain.size(); ++k) {
+      cursor.city = chain[k - 1];
+      cursor.next = chain[k];
+      nextLeg(net, cursor, st.interstateMph, st.otherMph);
+      Leg l;
+      l.from = chain[k - 1];
+      l.to = chain[k];
+      l.routeCode = cursor.routeCode;
+      l.miles = cursor.legMiles;
+      l.minutes = static_cast<long long>(cursor.legHours) * 60 + cursor.legMinutes;
+      miles += l.miles;
+      minutes += l.minutes;
+      l.totalMiles = miles;
+      l.totalMinutes = minutes;
+      legs.push_back(l);
+    }
+  }
+  if (o.format == Format::Json) text = tripJson(net, st, o.byTime, stops, legs);
+  if (o.format == Format::Csv) text = tripCsv(net, legs);
+  writeOut(text);
+  return kOk;
+}
+
+}  // namespace tv::cli
