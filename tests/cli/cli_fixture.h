@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/config.h"
+#include "config/config.h"
 
 extern char** environ;
 

@@ -1,46 +1,22 @@
 // talvorin-cli end to end: the built program run in a scratch directory on small
 // fixtures, its output compared byte for byte.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/cli_fixture.h"
 #include "config/config.h"
-
-extern char** environ;
 
 namespace tv {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-  int exit = -1;
-  std::string out, err;
-};
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string crlf(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\r\n";
-  return s;
-}
+using testing::crlf;
+using testing::readAll;
+using testing::writeFile;
+using Result = testing::CliResult;
 
 // Springfield - Decatur - Effingham - Vandalia by road, and a direct interstate from
 // Springfield to Vandalia that is longer in miles but shorter in time. Salem, Bend and
@@ -64,56 +40,8 @@ const std::string kDat = crlf({
     "6,-20,30",
 });
 
-struct Cli : ::testing::Test {
-  fs::path root, dir;
-
-  void SetUp() override {
-    root =
-        fs::temp_directory_path() /
-        ("tv_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    dir = root / "work";
-    fs::create_directories(dir);
-    writeConfig(0, 0, 0);
-    writeFile(dir / "TALVORIN.DAT", kDat);
-    ASSERT_EQ(run({"times"}).exit, 0);
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  void writeConfig(int printerCode, int mileageFlag, float rate) {
-    ConfigFile c;
-    c.printerCode = printerCode;
-    c.mileageFlag = mileageFlag;
-    c.mileageRate = rate;
-    writeFile(dir / kConfigFile, configFileBytes(c));
-  }
-
-  Result run(const std::vector<std::string>& args) {
-    const std::string bin = TALVORIN_BINARY_DIR "/talvorin-cli";
-    std::vector<std::string> argv = {bin};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    const fs::path out = root / "stdout", err = root / "stderr";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
-    pid_t pid = 0;
-    Result r;
-    if (posix_spawn(&pid, bin.c_str(), &fa, nullptr, cargv.data(), environ) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&fa);
-    r.out = readAll(out);
-    r.err = readAll(err);
-    return r;
-  }
+struct Cli : testing::CliFixture {
+  void SetUp() override { prepare(kDat); }
 };
 
 const std::string kHeadings =
