@@ -111,11 +111,14 @@ std::string textTable(const RoadNetwork& net, bool byTime, const std::vector<int
 std::string csvTable(const RoadNetwork& net, const std::vector<int>& cities,
                      const std::vector<std::vector<std::optional<long long>>>& rows) {
   std::string out = "city";
-  for (int c : cities) out += "," + csvField(place(net, c));
+  for (int c : cities) out.append(",").append(csvField(place(net, c)));
   out += "\n";
   for (size_t i = 0; i < cities.size(); ++i) {
     out += csvField(place(net, cities[i]));
-    for (const auto& e : rows[i]) out += "," + (e ? std::to_string(*e) : std::string());
+    for (const auto& e : rows[i]) {
+      out += ',';
+      if (e) out += std::to_string(*e);
+    }
     out += "\n";
   }
   return out;

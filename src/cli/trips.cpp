@@ -60,8 +60,10 @@ std::string jsonNumber(float v) {
   if (t[0] == ' ') t.erase(0, 1);
   // JSON wants a digit before the point.
   const size_t point = t.find('.');
-  if (point == 0 || (point == 1 && t[0] == '-')) t.insert(point, "0");
-  return t;
+  if (point != 0 && !(point == 1 && t[0] == '-')) return t;
+  std::string out = t.substr(0, point);
+  out += '0';
+  return out.append(t, point);
 }
 
 std::string trimmed(const std::string& s) {
