@@ -316,7 +316,8 @@ TEST_F(RouteFormats, AvoidedClassesChangeTheRoute) {
     const CliResult r = run(args);
     EXPECT_EQ(r.exit, 0) << r.err;
     std::string list;
-    for (const Json& leg : parseJson(r.out)["legs"].items) list += leg["road"].text + " ";
+    const Json j = parseJson(r.out);
+    for (const Json& leg : j["legs"].items) list += leg["road"].text + " ";
     return list;
   };
   EXPECT_EQ(roads({"2", "4"}), "US-51 TURNPIKE ");
