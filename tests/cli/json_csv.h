@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace tv::testing {
@@ -18,12 +15,12 @@ struct Json {
   bool boolean = false;
   double number = 0;
   std::string text;
-  std::vector<Json> items;                            // Array
-  std::vector<std::pair<std::string, Json>> members;  // Object, in order
+  std::vector<Json> items;         // Array; and the values of an Object
+  std::vector<std::string> names;  // Object: its keys, in order
 
   const Json& operator[](const std::string& key) const {
-    for (const auto& [k, v] : members)
-      if (k == key) return v;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == key) return items[i];
     ADD_FAILURE() << "no key " << key;
     static const Json none;
     return none;
@@ -33,11 +30,7 @@ struct Json {
     EXPECT_EQ(kind, Number);
     return static_cast<long long>(number);
   }
-  std::vector<std::string> keys() const {
-    std::vector<std::string> k;
-    for (const auto& m : members) k.push_back(m.first);
-    return k;
-  }
+  std::vector<std::string> keys() const { return names; }
 };
 
 struct JsonReader {
@@ -106,9 +99,9 @@ struct JsonReader {
       if (!eat('}')) {
         do {
           blank();
-          std::string k = string();
+          v.names.push_back(string());
           expect(':');
-          v.members.emplace_back(k, value());
+          v.items.push_back(value());
         } while (ok && eat(','));
         expect('}');
       }
