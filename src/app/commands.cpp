@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "app/startup.h"
+#include "screens/city_page.h"
 #include "screens/help.h"
 #include "screens/mileage.h"
 #include "screens/product_info.h"
 #include "screens/quit_question.h"
-#include "screens/selection.h"
 #include "screens/set_defaults.h"
 #include "screens/viewer.h"
 
@@ -15,39 +15,98 @@ namespace tv {
 
 namespace {
 
-struct MenuRow {
-  int menu;
-  int item;
-  const char* text;
-};
-
-// Registration order matters: item 0 of each menu is its title.
-constexpr MenuRow kMenuTable[] = {
-    {1, 0, "File"},
-    {1, 1, "Retrieve a route"},
-    {2, 0, "Utilities"},
-    {2, 1, "Mileage Rate Change"},
-    {2, 2, "Default Settings"},
-    {2, 3, "Set Home (starting) City"},
-    {2, 4, "Re-run Last Route"},
-    {2, 5, "Toggle Shortest Time/Dist"},
-    {3, 0, "Help"},
-    {3, 1, "Shortcut Keys"},
-    {4, 0, "TALVORIN PC"},
-    {4, 1, "About Talvorin PC"},
-    {5, 0, "Quit"},
-    {5, 1, "Quit Talvorin PC"},
-};
-
-// Newest registration is searched first, so the later "R" (Re-run) shadows the first.
-constexpr MenuRow kShortcuts[] = {
-    {1, 1, "R"}, {2, 1, "M"}, {2, 2, "D"}, {2, 3, "S"},
-    {2, 4, "R"}, {3, 1, "H"}, {4, 1, "A"}, {5, 0, "Q"},
-};
-
 void redrawColours(App& app) {
   setScreenColors(app, 15, 1);
 }
+
+// --- what the commands do ---------------------------------------------------
+
+CommandResult retrieveRoute(App& app, const std::string&) {
+  routeViewer(app);
+  mouseHide(app.tui);
+  redrawColours(app);
+  return CommandResult::Redraw;
+}
+
+CommandResult mileageRateChange(App& app, const std::string&) {
+  mouseHide(app.tui);
+  mileageCalculations(app);
+  mouseHide(app.tui);
+  redrawColours(app);
+  return CommandResult::Redraw;
+}
+
+CommandResult defaultSettings(App& app, const std::string&) {
+  mouseHide(app.tui);
+  setDefaults(app, startProgramAnew);
+  mouseHide(app.tui);
+  redrawColours(app);
+  return CommandResult::Redraw;
+}
+
+CommandResult setHomeCity(App& app, const std::string&) {
+  mouseHide(app.tui);
+  enterHomeCityMode(app);  // sets the mode and redraws the page itself
+  return CommandResult::Continue;
+}
+
+CommandResult reRunLastRoute(App& app, const std::string&) {
+  return app.route.end != 0 ? CommandResult::ReRun : CommandResult::Continue;
+}
+
+CommandResult toggleTimeDistance(App& app, const std::string&) {
+  toggleSearchMode(app);
+  return CommandResult::Continue;
+}
+
+CommandResult shortcutKeys(App& app, const std::string& lastKey) {
+  selectionHelp(app, lastKey);
+  windowClose(app.tui, 0);
+  redrawColours(app);
+  return CommandResult::Continue;
+}
+
+CommandResult aboutProgram(App& app, const std::string&) {
+  showProductInfo(app);
+  redrawColours(app);
+  clearScreen(app.tui.screen);
+  return CommandResult::Redraw;
+}
+
+CommandResult quitProgram(App& app, const std::string&) {
+  quitQuestion(app);
+  return CommandResult::Continue;
+}
+
+// --- the menu bar -----------------------------------------------------------
+
+// One row per entry of the menu bar. Item 0 of a menu is its title; a title with an
+// action runs it when the menu has no item to choose instead (or through its shortcut).
+struct MenuCommand {
+  int menu;
+  int item;
+  const char* title;
+  int access;            // 1-based position of the access letter in the title
+  const char* shortcut;  // "" for none; a later row's shortcut shadows an earlier one
+  CommandResult (*action)(App& app, const std::string& lastKey);  // nullptr: none
+};
+
+constexpr MenuCommand kMenuCommands[] = {
+    {1, 0, "File", 1, "", nullptr},
+    {1, 1, "Retrieve a route", 1, "R", retrieveRoute},
+    {2, 0, "Utilities", 1, "", nullptr},
+    {2, 1, "Mileage Rate Change", 1, "M", mileageRateChange},
+    {2, 2, "Default Settings", 1, "D", defaultSettings},
+    {2, 3, "Set Home (starting) City", 1, "S", setHomeCity},
+    {2, 4, "Re-run Last Route", 1, "R", reRunLastRoute},
+    {2, 5, "Toggle Shortest Time/Dist", 1, "", toggleTimeDistance},
+    {3, 0, "Help", 1, "", nullptr},
+    {3, 1, "Shortcut Keys", 1, "H", shortcutKeys},
+    {4, 0, "TALVORIN PC", 1, "", aboutProgram},
+    {4, 1, "About Talvorin PC", 1, "A", aboutProgram},
+    {5, 0, "Quit", 1, "Q", quitProgram},
+    {5, 1, "Quit Talvorin PC", 1, "", quitProgram},
+};
 
 }  // namespace
 
@@ -69,8 +128,11 @@ void layoutMenuBar(App& app) {
 void buildMenuBar(App& app, int herculesFlag) {
   Tui& t = app.tui;
   menuInit(t);
-  for (const MenuRow& r : kMenuTable) menuSetItem(t, r.menu, r.item, 1, r.text, 1);
-  for (const MenuRow& r : kShortcuts) menuSetShortcut(t, r.menu, r.item, r.text);
+  // Registration order matters: titles before their items, and shortcuts are searched
+  // newest first.
+  for (const MenuCommand& c : kMenuCommands) menuSetItem(t, c.menu, c.item, 1, c.title, c.access);
+  for (const MenuCommand& c : kMenuCommands)
+    if (c.shortcut[0] != '\0') menuSetShortcut(t, c.menu, c.item, c.shortcut);
   if (herculesFlag == 2)
     menuColors(t, 7, 0, 15, 8, 0, 15, 7);
   else
@@ -79,55 +141,9 @@ void buildMenuBar(App& app, int herculesFlag) {
 }
 
 CommandResult runMenuCommand(App& app, int menu, int item, const std::string& lastKey) {
-  Tui& t = app.tui;
-  if (menu == 1 && item == 1) {
-    routeViewer(app);
-    mouseHide(t);
-    redrawColours(app);
-    return CommandResult::Redraw;
-  }
-  if (menu == 2 && item == 1) {
-    mouseHide(t);
-    mileageCalculations(app);
-    mouseHide(t);
-    redrawColours(app);
-    return CommandResult::Redraw;
-  }
-  if (menu == 2 && item == 2) {
-    mouseHide(t);
-    setDefaults(app, startProgramAnew);
-    mouseHide(t);
-    redrawColours(app);
-    return CommandResult::Redraw;
-  }
-  if (menu == 2 && item == 3) {
-    mouseHide(t);
-    enterHomeCityMode(app);  // sets the mode and redraws the page itself
-    return CommandResult::Continue;
-  }
-  if (menu == 2 && item == 4) {
-    return app.route.end != 0 ? CommandResult::ReRun : CommandResult::Continue;
-  }
-  if (menu == 2 && item == 5) {
-    toggleSearchMode(app);
-    return CommandResult::Continue;
-  }
-  if (menu == 3 && item == 1) {
-    selectionHelp(app, lastKey);
-    windowClose(t, 0);
-    redrawColours(app);
-    return CommandResult::Continue;
-  }
-  if (menu == 4) {
-    showProductInfo(app);
-    redrawColours(app);
-    clearScreen(t.screen);
-    return CommandResult::Redraw;
-  }
-  if (menu == 5) {
-    quitQuestion(app);
-    return CommandResult::Continue;
-  }
+  for (const MenuCommand& c : kMenuCommands)
+    if (c.menu == menu && c.item == item)
+      return c.action != nullptr ? c.action(app, lastKey) : CommandResult::Continue;
   return CommandResult::Continue;
 }
 

@@ -1,4 +1,6 @@
-// The menu bar and its commands.
+// The menu bar and its commands. Every menu command is one row of kMenuCommands in
+// commands.cpp (menu, item, title, access letter, shortcut, action) and one action
+// function beside it; the bar, the shortcuts and the dispatch are all drawn from it.
 #pragma once
 
 #include <string>

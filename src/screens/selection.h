@@ -19,9 +19,5 @@ struct Pick {
 
 Pick startingCityScreen(App& app);
 Pick endingCityScreen(App& app);
-// Called by the menu command: sets home-city mode and redraws the page.
-void enterHomeCityMode(App& app);
-// Redraws the current page (after a menu command that covered the screen).
-void drawCityPage(App& app);
 
 }  // namespace tv
