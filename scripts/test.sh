@@ -9,6 +9,11 @@ werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 jobs=$(nproc)
 
+echo "== formatting"
+# Every C++ file as clang-format (the repository's .clang-format) would write it.
+(cd "$root" && git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' \
+  'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h' | xargs -0 clang-format --dry-run -Werror)
+
 echo "== build (ASan + UBSan)"
 cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DTALVORIN_SANITIZE=ON -DTALVORIN_WERROR=$werror -DTALVORIN_BENCH=ON >/dev/null
