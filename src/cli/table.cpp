@@ -6,6 +6,8 @@
 // rooted at B (read from A) with the one rooted at A (read from B, presented from A),
 // so every pair needs both of its cities' trees: each tree's figures for every listed
 // city are kept, the trees themselves are not.
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <new>
@@ -222,6 +224,16 @@ int tableCommand(const std::vector<std::string>& args) {
     throw Failure{kUsageError, "a text table holds at most " + std::to_string(kTextLimit) +
                                    " cities (this one has " + std::to_string(cities.size()) +
                                    "); --format csv or --format json take any number"};
+  // Every pair keeps a reading, an entry and its text: a table that cannot fit in half
+  // the memory is refused up front instead of being left to the out-of-memory killer.
+  const double pairs = double(cities.size()) * double(cities.size());
+  const double need = pairs * double(sizeof(Reading) + sizeof(std::optional<long long>) + 8);
+  const double have = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGE_SIZE));
+  if (have > 0 && need > have / 2)
+    throw Failure{kUsageError, "a table of " + std::to_string(cities.size()) +
+                                   " cities needs about " + std::to_string(long(need / 1e6)) +
+                                   " MB of memory, more than half of the " +
+                                   std::to_string(long(have / 1e6)) + " MB here"};
   std::vector<std::vector<std::optional<long long>>> rows;
   try {
     rows = distances(net, cfg, o.byTime, o.avoid, cities);

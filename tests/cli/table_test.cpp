@@ -1,12 +1,14 @@
 // `table`: every entry is what `route` reports for its pair, in both modes and with
 // avoided classes; the text, CSV and JSON forms; --all.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "cli/cli_fixture.h"
 #include "cli/json_csv.h"
+#include "support/network_fixtures.h"
 
 namespace tv {
 namespace {
@@ -176,6 +178,20 @@ TEST_F(LongTable, TextHoldsAtMostSixtyCities) {
   ASSERT_EQ(rows.size(), 62u);
   EXPECT_EQ(rows[61][1], "600");  // Town61 to Town1
   EXPECT_EQ(rows[61][61], "");
+}
+
+// Every live city of a 32,767-city network: about 50 GB of pairs.
+struct HugeTable : testing::CliFixture {
+  void SetUp() override { prepare(fixtures::generateNetwork({.cities = 32767, .seed = 1}).dat); }
+};
+
+TEST_F(HugeTable, TooLargeForTheMemoryIsRefusedBeforeAnySearch) {
+  const double have = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGE_SIZE));
+  if (32767.0 * 32767.0 * 40 <= have / 2) GTEST_SKIP() << "this machine holds the whole table";
+  const CliResult r = run({"table", "--all", "--format", "csv"});
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("a table of 32767 cities needs about"), std::string::npos) << r.err;
 }
 
 }  // namespace
