@@ -3,7 +3,7 @@
 namespace tv {
 
 void setScreenColors(App& a, int fgSlot, int bgSlot) {
-  setColor(a.tui.screen, sc(a, fgSlot), sc(a, bgSlot), sc(a, 0));
+  setColor(a.tui.screen, slotColor(a, fgSlot), slotColor(a, bgSlot), slotColor(a, 0));
 }
 
 void endProgram(App& app) {

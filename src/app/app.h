@@ -45,7 +45,6 @@ struct App {
   DisplayList displayList;
   SelectionState selection;
   RouteScreenState routeScreen;
-  int quietRebuild = 0;
 };
 
 // Where the main flow goes next; each screen's loop returns one.
@@ -66,8 +65,8 @@ struct StartupFailure : std::runtime_error {
       : std::runtime_error(why), exitCode(code) {}
 };
 
-// Screen colour slot -> text colour.
-inline int sc(const App& a, int slot) {
+// The text colour that a screen colour slot stands for (the colour map of display code).
+inline int slotColor(const App& a, int slot) {
   return a.settings.colorMap[slot & 15];
 }
 // Sets screen colours (slots of the colour map) fg on bg with border slot 0.

@@ -124,7 +124,7 @@ Next confirmRoute(App& app) {
     }
     std::string key = e.key;
     if (key == "\r") key = "Y";
-    if (key == "y" || key == "n") key[0] = char(key[0] - 'a' + 'A');
+    if (key == "y" || key == "n") key = upperCase(key);
     if (key != "Y" && key != "N") {
       beep(t);
       continue;

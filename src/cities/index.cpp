@@ -1,6 +1,5 @@
 #include "cities/index.h"
 
-#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <utility>

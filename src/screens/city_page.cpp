@@ -19,11 +19,6 @@ void listColors(App& app) {
   setScreenColors(app, mono(app) ? 7 : 15, 1);
 }
 
-void printAt(Screen& s, int row, int col, std::string_view text) {
-  locate(s, row, col);
-  printText(s, text);
-}
-
 std::string repeat(unsigned char ch, int n) {
   return std::string(std::max(n, 0), char(ch));
 }

@@ -1,9 +1,9 @@
 #include "screens/display_order.h"
 
-#include <cctype>
 #include <fstream>
 
 #include "cities/index.h"
+#include "textio/textio.h"
 
 namespace tv {
 
@@ -18,7 +18,7 @@ bool isMonochrome(const App& app) {
 char chooseDisplayOrder(App& app, char presetLetter) {
   Tui& t = app.tui;
   Screen& s = t.screen;
-  char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(presetLetter)));
+  char letter = upperCase(presetLetter);
   if (letter != 'C' && letter != 'S') {
     const bool mono = isMonochrome(app);
     const int textFg = 15, textBg = mono ? 0 : 1, keyFg = mono ? 10 : 12;
@@ -56,7 +56,7 @@ char chooseDisplayOrder(App& app, char presetLetter) {
       }
       const std::string& key = e.key;
       if (key.size() != 1) continue;
-      char k = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+      char k = upperCase(key[0]);
       if (k == '\r') k = 'C';
       if (k == 'C' || k == 'S') letter = k;
     }

@@ -2,7 +2,6 @@
 // stored, and the mileage window of the route result screen.
 #include "screens/mileage.h"
 
-#include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -24,15 +23,10 @@ constexpr const char* kSaveQuestion = "Would you like to save this amount to dis
 // The largest rate the four-decimal step holds: rate x 10000 is kept in 16 bits.
 constexpr float kRateLimit = 3.2767f;
 
-void at(Screen& s, int row, int col, std::string_view text) {
-  locate(s, row, col);
-  printText(s, text);
-}
-
 // Blanks from col to the end of the row, leaving the print position where it was.
 void blankTail(Screen& s, int row, int col) {
   const int r = s.row, c = s.col;
-  at(s, row, col, std::string(size_t(kCols - col + 1), ' '));
+  printAt(s, row, col, std::string(size_t(kCols - col + 1), ' '));
   locate(s, r, c);
 }
 
@@ -40,8 +34,8 @@ void heading(App& app) {
   Screen& s = app.tui.screen;
   setScreenColors(app, 15, 1);
   clearScreen(s);
-  at(s, 1, 1, "Mileage Calculations");
-  at(s, 2, 1, std::string(20, char(205)));
+  printAt(s, 1, 1, "Mileage Calculations");
+  printAt(s, 2, 1, std::string(20, char(205)));
 }
 
 // Replies far beyond single precision become infinities, explicitly rather than through
@@ -75,7 +69,7 @@ int choose(Tui& t, std::initializer_list<Area> areas, Keys keys) {
       continue;
     }
     const std::string& k = e.key;
-    const char c = k.size() == 1 ? char(std::toupper(static_cast<unsigned char>(k[0]))) : '\0';
+    const char c = k.size() == 1 ? upperCase(k[0]) : '\0';
     if (keys == Keys::Menu) {
       if (c >= '1' && c <= '4') return c - '0';
     } else if (c == 'Y' || c == '\r') {
@@ -117,9 +111,9 @@ void rateFromFuel(App& app) {
     }
     if (!refusal) break;
     blankTail(s, 10, 1);
-    at(s, 10, 1, refusal);
-    at(s, 6, 47, std::string(8, ' '));
-    at(s, 7, 45, std::string(8, ' '));
+    printAt(s, 10, 1, refusal);
+    printAt(s, 6, 47, std::string(8, ' '));
+    printAt(s, 7, 45, std::string(8, ' '));
     // The earlier replies go too, so that a shorter new reply does not show their tails.
     blankTail(s, 4, 47);
     blankTail(s, 6, 44);
@@ -143,14 +137,14 @@ void typedRate(App& app) {
         toSingle(promptNumber(app.tui, "What rate per mile would you like to use", true));
     // An infinite rate would be stored as text the configuration reader cannot take back.
     if (st.mileageRate != 0 && !(st.mileageRate > 0.99f) && std::isfinite(st.mileageRate)) break;
-    at(s, 10, 1, "You must enter the mileage rate as a decimal number less than 1.");
-    at(s, 11, 1, "For example, 24 cents per mile would be entered as .24");
-    at(s, 4, 41, std::string(4, ' '));
+    printAt(s, 10, 1, "You must enter the mileage rate as a decimal number less than 1.");
+    printAt(s, 11, 1, "For example, 24 cents per mile would be entered as .24");
+    printAt(s, 4, 41, std::string(4, ' '));
     blankTail(s, 4, 41);  // all of the refused reply, not only its first characters
   }
-  at(s, 10, 1, std::string(78, ' '));
-  at(s, 11, 1, std::string(78, ' '));
-  at(s, 6, 1, kSaveQuestion);
+  printAt(s, 10, 1, std::string(78, ' '));
+  printAt(s, 11, 1, std::string(78, ' '));
+  printAt(s, 6, 1, kSaveQuestion);
 }
 
 // Stores the flag and rate; a failure is shown from row 12 and the values stay in force
@@ -162,8 +156,8 @@ bool saveToDisk(App& app) {
                           error))
     return true;
   const int r = s.row, c = s.col;
-  at(s, 12, 1, "Not saved to disk: the change holds for this run only.");
-  at(s, 13, 1, error.substr(0, size_t(kCols - 1)));
+  printAt(s, 12, 1, "Not saved to disk: the change holds for this run only.");
+  printAt(s, 13, 1, error.substr(0, size_t(kCols - 1)));
   locate(s, r, c);
   return false;
 }
@@ -191,12 +185,12 @@ void mileageCalculations(App& app) {
   for (bool again = true; again;) {
     again = false;
     heading(app);
-    at(s, 4, 1, "Select one of the following:");
-    at(s, 6, 5, "1)  Calculate actual cost per mile based on price of gasoline");
-    at(s, 7, 5, "2)  Calculate cost per mile on a cents per mile rate");
-    at(s, 8, 5, "3)  Don't do a mileage calculation");
-    at(s, 9, 5, "4)  Return to Talvorin with no changes");
-    at(s, 11, 1, "Which one?");
+    printAt(s, 4, 1, "Select one of the following:");
+    printAt(s, 6, 5, "1)  Calculate actual cost per mile based on price of gasoline");
+    printAt(s, 7, 5, "2)  Calculate cost per mile on a cents per mile rate");
+    printAt(s, 8, 5, "3)  Don't do a mileage calculation");
+    printAt(s, 9, 5, "4)  Return to Talvorin with no changes");
+    printAt(s, 11, 1, "Which one?");
     const int option =
         choose(t, {{6, 5, 60, 1}, {7, 5, 66, 2}, {8, 5, 38, 3}, {9, 5, 42, 4}}, Keys::Menu);
     if (option == 4) break;
@@ -210,7 +204,7 @@ void mileageCalculations(App& app) {
     } else {
       st.mileageFlag = 0;
       heading(app);
-      at(s, 4, 1, kSaveQuestion);
+      printAt(s, 4, 1, kSaveQuestion);
       questionRow = 4;
     }
     if (option != 3) st.mileageFlag = 1;
@@ -219,7 +213,7 @@ void mileageCalculations(App& app) {
       if (option == 3) {
         // The screen is cleared next; let the failure be read first.
         if (!saved) {
-          at(s, 15, 1, "Press any key to continue.");
+          printAt(s, 15, 1, "Press any key to continue.");
           waitKeyOrClick(t);
         }
         break;
@@ -227,12 +221,12 @@ void mileageCalculations(App& app) {
     } else if (option == 3) {
       break;
     }
-    at(s, 8, 1,
-       "The amount you have selected for calculations is" + centsImage(st.mileageRate) +
-           "cents/mile.");
-    at(s, 9, 1, "Is this the correct amount ([Y]/N)?");
+    printAt(s, 8, 1,
+            "The amount you have selected for calculations is" + centsImage(st.mileageRate) +
+                "cents/mile.");
+    printAt(s, 9, 1, "Is this the correct amount ([Y]/N)?");
     if (yes(t, 9, 29, 33)) break;
-    at(s, 10, 1, "Do you want a mileage rate calculation done ([Y]/N)?");
+    printAt(s, 10, 1, "Do you want a mileage rate calculation done ([Y]/N)?");
     if (yes(t, 10, 46, 50)) {
       again = true;
     } else {

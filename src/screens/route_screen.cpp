@@ -19,11 +19,6 @@ namespace {
 
 constexpr int kPageRows = 12;  // leg rows on a page
 
-std::string upperKey(std::string key) {
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = char(key[0] - 'a' + 'A');
-  return key;
-}
-
 const LegEntry& entryAt(const LegList& list, int e) {
   static const LegEntry none{};
   if (e < 1 || e > list.count || e >= int(list.entries.size())) return none;
@@ -278,7 +273,7 @@ Next routeKeys(App& app) {
       routeHelp(app);
       continue;
     }
-    const std::string key = upperKey(e.key);
+    const std::string key = keys::upperKey(e.key);
     const bool found = routeFound(app);
     if (key == keys::Down || key == "D" || key == "2") {
       scrollDown(app);

@@ -234,7 +234,7 @@ Pick selectionLoop(App& app) {
     normalColors(app);
     // The mouse is looked at only in passes that read no key, so that neither a key nor
     // a click queued behind it is dropped.
-    if (key.size() == 1) key = upperCase(key);
+    key = keys::upperKey(key);
     const std::optional<Pick> pick = key.empty() ? mouseStep(app, lastKey) : keyStep(app, key);
     if (pick) return *pick;
   }

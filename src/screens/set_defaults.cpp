@@ -35,11 +35,6 @@ struct Visit {
   bool speedsChanged = false;
 };
 
-void printAt(Screen& s, int row, int col, std::string_view text) {
-  locate(s, row, col);
-  printText(s, text);
-}
-
 void blanksAt(Screen& s, int row, int col, int n) {
   printAt(s, row, col, std::string(size_t(n), ' '));
 }
@@ -343,10 +338,10 @@ bool save(App& app, const Visit& v) {
 // The driving-time file of the running data file, from the speeds just saved.
 void rebuild(App& app, Visit& v) {
   clearScreen(app.tui.screen);
-  app.quietRebuild = 0;
+  int quiet = 0;  // with its screen
   try {
     rebuildDrivingTimes(app.tui, app.dir, app.settings.dataFileName, v.copy.interstateMph,
-                        v.copy.otherMph, app.quietRebuild);
+                        v.copy.otherMph, quiet);
   } catch (const std::exception& e) {
     reportFailure(app, std::string("The driving times could not be re-calculated: ") + e.what(),
                   "The new settings are saved; the old driving-time file is kept.");

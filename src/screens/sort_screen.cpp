@@ -46,7 +46,6 @@ void sortCityIndexes(App& app) {
         break;
       case SortStep::CreatingTimes:
         at(12, "Stand-by while I create the time datafile");
-        app.quietRebuild = 1;
         break;
     }
   };
@@ -58,13 +57,7 @@ void sortCityIndexes(App& app) {
     putCell(s, 22, 40, static_cast<uint8_t>(ch));
     presentScreen(t, false);
   };
-  try {
-    writeCityIndexes(app.dir, app.settings.dataFileName, obs);
-  } catch (...) {
-    app.quietRebuild = 0;
-    throw;
-  }
-  app.quietRebuild = 0;
+  writeCityIndexes(app.dir, app.settings.dataFileName, obs);
   presentScreen(t);
 }
 

@@ -11,7 +11,8 @@ int startupColumn(const App& app, int col40) {
 
 namespace {
 
-void printAt(App& app, int row, int col40, std::string_view text) {
+// A line at a start-up position (see startupColumn).
+void printLineAt(App& app, int row, int col40, std::string_view text) {
   locate(app.tui.screen, row, startupColumn(app, col40));
   printLine(app.tui.screen, text);
 }
@@ -22,17 +23,17 @@ void drawTitleScreen(App& app) {
   clearScreen(app.tui.screen);
   const bool color = app.settings.displayCode == 0;
   setScreenColors(app, 12, 1);
-  printAt(app, 2, 15, "TALVORIN PC");
+  printLineAt(app, 2, 15, "TALVORIN PC");
   if (color) setScreenColors(app, 15, 1);
-  printAt(app, 4, 15, "RELEASE 3.1e");
-  printAt(app, 5, 13, "December 22, 1992");
+  printLineAt(app, 4, 15, "RELEASE 3.1e");
+  printLineAt(app, 5, 13, "December 22, 1992");
   if (color) setScreenColors(app, 15, 1);
-  printAt(app, 19, 11, "Reading in Distances");
+  printLineAt(app, 19, 11, "Reading in Distances");
 }
 
 void drawLoadCounters(App& app, int n, int number) {
-  printAt(app, 20, 13, "Counting to:" + numberImage(static_cast<long long>(n)));
-  printAt(app, 21, 13, "City Number:" + numberImage(static_cast<long long>(number)));
+  printLineAt(app, 20, 13, "Counting to:" + numberImage(static_cast<long long>(n)));
+  printLineAt(app, 21, 13, "City Number:" + numberImage(static_cast<long long>(number)));
 }
 
 LoadObserver titleScreenObserver(App& app) {

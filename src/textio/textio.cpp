@@ -248,9 +248,12 @@ std::string storedImage(float v) {
   return decimalString(v, true) + " ";
 }
 
+char upperCase(char c) {
+  return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
 std::string upperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  for (char& c : text) c = upperCase(c);
   return text;
 }
 

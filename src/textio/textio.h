@@ -90,6 +90,7 @@ std::string userPath(const std::filesystem::path& path);
 // Letters a to z turned into capitals; every other byte kept (the system's upper-casing
 // of typed replies and keys).
 std::string upperCase(std::string text);
+char upperCase(char c);
 
 // Rounds to nearest, halves to even (the rule for every whole-number rounding).
 long long roundHalfEven(double v);

@@ -1,5 +1,4 @@
 // The headless console end: input comes from a script, time from a virtual clock.
-#include <cctype>
 #include <stdexcept>
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "ui/keys.h"
 
+#include "textio/textio.h"
+
 namespace tv::keys {
 namespace {
 
@@ -30,6 +32,11 @@ char altLetter(std::string_view k) {
   for (int i = 0; i < 26; ++i)
     if (kLetterScan[i] == sc) return char('A' + i);
   return 0;
+}
+
+std::string upperKey(std::string key) {
+  if (key.size() == 1) key[0] = upperCase(key[0]);
+  return key;
 }
 
 }  // namespace tv::keys

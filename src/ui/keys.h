@@ -26,5 +26,7 @@ int scanCode(std::string_view k);
 std::string altKey(char letter);
 // The letter (upper case) of an Alt+letter code, else 0.
 char altLetter(std::string_view k);
+// A one-character key with a letter a to z upper-cased; any other key as it is.
+std::string upperKey(std::string key);
 
 }  // namespace tv::keys

@@ -1,8 +1,8 @@
 // The row-1 menu bar: registration, layout, drawing, shortcut keys and the pull-down
 // loop that runs while a menu is open.
-#include <cctype>
 #include <string>
 
+#include "textio/textio.h"
 #include "ui/toolkit_draw.h"
 #include "ui/tui.h"
 
@@ -34,7 +34,7 @@ bool titleEnabled(const Tui& t, int m) {
 // The access letter of an entry in upper case, or 0 when it has none.
 char accessLetter(const MenuEntry& e) {
   if (e.access < 1 || e.access > int(e.text.size())) return 0;
-  return char(std::toupper(static_cast<unsigned char>(e.text[e.access - 1])));
+  return upperCase(e.text[e.access - 1]);
 }
 
 // Draws text at col with its access letter in accessFg.
@@ -217,7 +217,7 @@ bool runPullDown(Tui& t, int m) {
       } else if (const char a = tk::altLetter(k); a != 0) {
         if (const int n = menuForLetter(t, a); n != 0 && n != m) open(n);
       } else if (k.size() == 1) {
-        const char letter = char(std::toupper(static_cast<unsigned char>(k[0])));
+        const char letter = upperCase(k[0]);
         for (int i : p.items) {
           if (itemEnabled(t, m, i) && accessLetter(entry(t, m, i)) == letter) {
             choose(i);

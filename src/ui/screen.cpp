@@ -107,6 +107,11 @@ const Cell& cellAt(const Screen& s, int row, int col) {
   return s.cells[row - 1][col - 1];
 }
 
+void printAt(Screen& s, int row, int col, std::string_view text) {
+  locate(s, row, col);
+  printText(s, text);
+}
+
 void printClipped(Screen& s, int row, int col, std::string_view text) {
   if (col < 1) col = 1;
   const int room = s.width - col + 1;

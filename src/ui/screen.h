@@ -73,6 +73,8 @@ void locate(Screen& s, int row, int col);
 // Prints bytes at the print position and advances it. Text that passes the last
 // column wraps to the next row; a line end on row 24 or 25 scrolls rows 1 to 24.
 void printText(Screen& s, std::string_view bytes);
+// locate, then printText.
+void printAt(Screen& s, int row, int col, std::string_view text);
 // Prints text at row, col cut at the right edge, so that a long name never wraps over
 // the rows below.
 void printClipped(Screen& s, int row, int col, std::string_view text);

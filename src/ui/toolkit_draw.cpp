@@ -1,7 +1,6 @@
 #include "ui/toolkit_draw.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace tv::tk {
 

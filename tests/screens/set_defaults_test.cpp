@@ -413,7 +413,6 @@ TEST(SetDefaults, TheRebuildShowsItsScreenAndKeepsTheRunningSpeeds) {
   EXPECT_EQ(f.row(4), "Stand by while I re-calculate driving times with your new speeds...");
   EXPECT_EQ(f.row(24), "            << Press any key or the left mouse button to continue >>");
   EXPECT_EQ(f.app.settings.interstateMph, 55);  // in force until the next start
-  EXPECT_EQ(f.app.quietRebuild, 0);
   EXPECT_EQ(f.file("TALVORIN.TIM"), drivingTimeBytes(kDat, 65, 50));
 }
 

@@ -35,7 +35,6 @@ TEST(Sorter, ScreenShowsItsProgressLines) {
   EXPECT_EQ(rowText(s, 23).substr(38, 3), "\xC8\xCD\xBC");
   const int busy = cellAt(s, 22, 40).ch;
   EXPECT_TRUE(busy >= 25 && busy <= 27) << busy;
-  EXPECT_EQ(a.app.quietRebuild, 0);
   EXPECT_TRUE(dir.exists("TALVORIN.STA"));
 }
 
