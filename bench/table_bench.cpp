@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -32,8 +33,8 @@ struct Workplace {
   std::vector<std::string> tableCities;  // every tenth city of the first thousand
   std::string from, to;                  // the route between the first and the last of them
   Workplace() {
-    dir = fs::temp_directory_path() / "tv_table_bench";
-    fs::create_directories(dir);
+    std::string templ = (fs::temp_directory_path() / "tv-table-bench-XXXXXX").string();
+    dir = ::mkdtemp(templ.data());
     const auto text =
         tv::fixtures::generateNetwork({.cities = kCities, .seed = 1, .deletedEvery = 100});
     std::ofstream(dir / "TALVORIN.DAT", std::ios::binary) << text.dat;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -80,11 +81,10 @@ struct CliFixture : ::testing::Test {
   // A scratch directory holding the network file dat, its driving times and a
   // configuration with the given printer and mileage settings.
   void prepare(const std::string& dat) {
-    root =
-        fs::temp_directory_path() /
-        ("tv_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
-         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
+    // A fresh directory per run: test runs of other checkouts may be going on at once.
+    std::string templ = (fs::temp_directory_path() / "tv-cli-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    root = templ;
     dir = root / "work";
     fs::create_directories(dir);
     writeConfig(0, 0, 0);
