@@ -1,5 +1,7 @@
 // The companion's shared pieces: messages, standard output, the working directory's
 // files, options, and the character set at its edges.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,7 @@
 
 #include "cli.h"
 #include "textio/cp437.h"
+#include "textio/textio.h"
 
 namespace tv::cli {
 
@@ -80,11 +83,15 @@ ConfigFile configuration() {
 
 RoadNetwork loadData(const std::string& base) {
   const std::string dat = base + ".DAT", tim = base + ".TIM";
-  if (!std::filesystem::exists(dat))
-    throw Failure{kFileError, "The data file " + dat + " was not found."};
-  if (!std::filesystem::exists(tim))
-    throw Failure{kFileError, "The driving-time file " + tim +
-                                  " was not found; 'talvorin-cli times' creates it."};
+  std::error_code ec;
+  if (!std::filesystem::exists(dat, ec))
+    throw Failure{kFileError, "The data file " + dat + " was not found in " + userPath(".") + "."};
+  if (!std::filesystem::exists(tim, ec))
+    throw Failure{kFileError, "The driving-time file " + tim + " was not found in " +
+                                  userPath(".") + "; 'talvorin-cli times' creates it."};
+  for (const std::string& f : {dat, tim})
+    if (::access(f.c_str(), R_OK) != 0 || std::filesystem::is_directory(f, ec))
+      throw Failure{kFileError, unreadableFile(f) + "."};
   RoadNetwork net;
   try {
     loadNetwork(net, ".", base);

@@ -80,7 +80,7 @@ int check(std::vector<std::string> args) {
   if (args.size() > 1) throw usageError("check takes at most one file");
   const std::string file = args.empty() ? configuration().dataFileName + ".DAT" : args[0];
   std::string bytes;
-  if (!readFileBytes(file, bytes)) throw Failure{kFileError, file + " could not be read."};
+  if (!readFileBytes(file, bytes)) throw Failure{kFileError, unreadableFile(file) + "."};
   const auto findings = checkNetwork(bytes);
   std::string out;
   for (const CheckFinding& f : findings)

@@ -27,6 +27,10 @@ struct ConfigFile {
   std::string rest;  // bytes after field 9, copied unchanged by every writer
 };
 
+// The longest data file name (the part after the last '/'): with ".DAT" it fills the
+// 255 bytes a file name can have.
+inline constexpr size_t kMaxDataFileName = 251;
+
 struct ConfigError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -35,6 +39,8 @@ struct ConfigError : std::runtime_error {
 // ConfigError (missing file, missing or unreadable field, and with checkSpeeds a speed
 // of 0 or less, which would divide by zero in every driving time).
 ConfigFile readConfigFile(const std::filesystem::path& path, bool checkSpeeds = true);
+// The same from the file's bytes.
+ConfigFile parseConfigFile(std::string bytes, bool checkSpeeds = true);
 std::string configFileBytes(const ConfigFile& c);
 // Atomic rewrite; throws ConfigError when it fails (the old file then survives).
 void writeConfigFile(const std::filesystem::path& path, const ConfigFile& c);

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "config/config.h"
 #include "textio/textio.h"
@@ -36,13 +37,33 @@ void writeTextField(TextWriter& w, const std::string& text) {
     writeLine(w, text);
 }
 
+// The name becomes part of a path: a zero byte would cut the path short (and name
+// another file), and a name longer than a file system allows fails every open with a
+// message about the path rather than about the configuration.
+void checkDataFileName(const std::string& name) {
+  const std::string where = std::string(kConfigFile) + ": field 7 (data file name) ";
+  if (name.find('\0') != std::string::npos)
+    throw ConfigError(where + "holds a zero byte, which no file name can hold.");
+  size_t part = 0;
+  for (char ch : name) {
+    part = ch == '/' ? 0 : part + 1;
+    if (part > kMaxDataFileName || name.size() > 4000)
+      throw ConfigError(where + "is " + std::to_string(name.size()) +
+                        " characters long; a file name can hold at most " +
+                        std::to_string(kMaxDataFileName) + " before its extension.");
+  }
+}
+
 }  // namespace
 
 ConfigFile readConfigFile(const std::filesystem::path& path, bool checkSpeeds) {
-  ItemReader r;
-  if (!readFileBytes(path, r.data))
-    throw ConfigError(std::string(kConfigFile) + " was not found in " +
-                      (path.has_parent_path() ? path.parent_path().string() : ".") + ".");
+  std::string bytes;
+  if (!readFileBytes(path, bytes)) throw ConfigError(unreadableFile(path) + ".");
+  return parseConfigFile(std::move(bytes), checkSpeeds);
+}
+
+ConfigFile parseConfigFile(std::string bytes, bool checkSpeeds) {
+  ItemReader r = itemReaderFromBytes(std::move(bytes));
   ConfigFile c;
   c.displayCode = field(1, "display code", [&] { return readInteger(r); });
   c.displayName = field(2, "display name", [&] { return readText(r); });
@@ -51,6 +72,7 @@ ConfigFile readConfigFile(const std::filesystem::path& path, bool checkSpeeds) {
   c.mileageFlag = field(5, "mileage flag", [&] { return readInteger(r); });
   if (c.mileageFlag == 1) c.mileageRate = field(6, "mileage rate", [&] { return readDecimal(r); });
   c.dataFileName = field(7, "data file name", [&] { return readText(r); });
+  checkDataFileName(c.dataFileName);
   c.interstateMph = field(8, "speed for 65 mph areas", [&] { return readInteger(r); });
   c.otherMph = field(9, "speed for 55 mph areas", [&] { return readInteger(r); });
   c.rest = r.data.substr(r.pos);

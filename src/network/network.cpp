@@ -589,10 +589,8 @@ void loadNetwork(RoadNetwork& net, const std::filesystem::path& dir, const std::
   net = RoadNetwork{};
   const std::string datName = base + ".DAT", timName = base + ".TIM";
   ItemReader dat, tim;
-  if (!readWholeFile(dir / datName, dat.data))
-    throw LoadError(0, datName + " could not be read in " + dir.string());
-  if (!readWholeFile(dir / timName, tim.data))
-    throw LoadError(0, timName + " could not be read in " + dir.string());
+  if (!readWholeFile(dir / datName, dat.data)) throw LoadError(0, unreadableFile(dir / datName));
+  if (!readWholeFile(dir / timName, tim.data)) throw LoadError(0, unreadableFile(dir / timName));
   loadNetworkItems(net, dat, &tim, observer, datName, timName);
 }
 

@@ -179,7 +179,7 @@ TEST_F(Cli, BrokenOrMissingFiles) {
        "2."},
       {"driving-time file too short", "TALVORIN.TIM", "43,131\r\n43,94\r\n", "at city number 3."},
       {"no driving-time file", "TALVORIN.TIM", nullptr, "'talvorin-cli times' creates it"},
-      {"no network file", "TALVORIN.DAT", nullptr, "The data file TALVORIN.DAT was not found."},
+      {"no network file", "TALVORIN.DAT", nullptr, "The data file TALVORIN.DAT was not found in /"},
       {"no configuration", "TALVORIN.CFG", nullptr, "TALVORIN.CFG was not found"},
   };
   const std::string dat = readAll(dir / "TALVORIN.DAT"), tim = readAll(dir / "TALVORIN.TIM");
@@ -230,7 +230,7 @@ TEST_F(Cli, CheckListsFindingsWithLineAndCity) {
   EXPECT_EQ(r.out, "");
   r = run({"check", "MISSING.DAT"});
   EXPECT_EQ(r.exit, 4);
-  EXPECT_NE(r.err.find("MISSING.DAT could not be read"), std::string::npos);
+  EXPECT_NE(r.err.find("MISSING.DAT was not found in /"), std::string::npos) << r.err;
 }
 
 TEST_F(Cli, IndexBuildsTheSortedFilesAndTheTimes) {
@@ -281,6 +281,50 @@ TEST_F(Cli, DerivedFileWritersRefuseWhatTheLoaderRefuses) {
         EXPECT_EQ(readAll(dir / f), std::string("good ") + f);
     }
   }
+}
+
+// Every message names the file and says what is wrong with it.
+TEST_F(Cli, MessagesNameTheFileAndWhatIsWrong) {
+  const std::string dat = readAll(dir / "TALVORIN.DAT");
+  auto configWithName = [&](const std::string& name) {
+    ConfigFile c;
+    c.dataFileName = name;
+    writeFile(dir / kConfigFile, configFileBytes(c));
+  };
+  {
+    SCOPED_TRACE("a folder in place of the network file");
+    fs::remove(dir / "TALVORIN.DAT");
+    fs::create_directory(dir / "TALVORIN.DAT");
+    for (const char* command : {"route", "times", "index", "check"}) {
+      Result r = command == std::string("route") ? run({command, "1", "2"}) : run({command});
+      EXPECT_EQ(r.exit, 4);
+      EXPECT_NE(r.err.find("TALVORIN.DAT in " + dir.string() + " is a folder"), std::string::npos)
+          << command << ": " << r.err;
+    }
+    fs::remove(dir / "TALVORIN.DAT");
+    writeFile(dir / "TALVORIN.DAT", dat);
+  }
+  {
+    SCOPED_TRACE("no configuration file");
+    fs::remove(dir / kConfigFile);
+    Result r = run({"times"});
+    EXPECT_EQ(r.err, "talvorin-cli: TALVORIN.CFG was not found in " + dir.string() + ".\n");
+  }
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {std::string("TAL\0VORIN", 9), "field 7 (data file name) holds a zero byte"},
+      {std::string(300, 'A'), "field 7 (data file name) is 300 characters long"},
+  };
+  for (const auto& [name, inError] : names) {
+    SCOPED_TRACE(inError);
+    configWithName(name);
+    for (const char* command : {"times", "index", "check"}) {
+      Result r = run({command});
+      EXPECT_EQ(r.exit, 4);
+      EXPECT_NE(r.err.find("TALVORIN.CFG: " + inError), std::string::npos) << r.err;
+    }
+  }
+  configWithName(std::string(kMaxDataFileName, 'A'));
+  EXPECT_NE(run({"times"}).err.find("was not found"), std::string::npos);
 }
 
 TEST_F(Cli, HelpVersionAndUsageErrors) {
