@@ -16,19 +16,12 @@ void readConfiguration(App& app) {
 
 void readHomeCity(App& app) {
   Settings& s = app.settings;
-  s.homeCity = 0;
-  s.homeCityInForce = false;
-  try {
-    ItemReader r = openItemReader(app.dir / kHomeCityFile);
-    if (readInteger(r) == 0) return;
-    if (readText(r) != s.dataFileName) return;
-    const int16_t city = readInteger(r);
-    s.homeCity = city;
-    s.homeCityInForce = true;
-  } catch (...) {
-    s.homeCity = 0;
-    s.homeCityInForce = false;
-  }
+  std::string bytes;
+  const HomeCity home = readFileBytes(app.dir / kHomeCityFile, bytes)
+                            ? parseHomeCity(std::move(bytes), s.dataFileName)
+                            : HomeCity{};
+  s.homeCity = home.city;
+  s.homeCityInForce = home.inForce;
 }
 
 void rewriteDisplayCode(App& app) {

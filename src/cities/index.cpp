@@ -88,10 +88,6 @@ std::string indexBytes(const SortTable& t, const std::filesystem::path& path,
   return std::move(w.bytes);
 }
 
-struct IndexFiles {
-  std::string cty, sta;
-};
-
 IndexFiles buildIndexes(const std::string& datBytes, const std::filesystem::path& cty,
                         const std::filesystem::path& sta, const SortObserver& obs) {
   IndexFiles out;
@@ -139,6 +135,10 @@ IndexFiles buildIndexes(const std::string& datBytes, const std::filesystem::path
 
 }  // namespace
 
+IndexFiles cityIndexBytes(const std::string& datBytes) {
+  return buildIndexes(datBytes, "index.CTY", "index.STA", {});
+}
+
 std::filesystem::path indexFilePath(const std::filesystem::path& dir, const std::string& base,
                                     char letter) {
   return dir / (base + (letter == 'S' ? ".STA" : ".CTY"));
@@ -180,21 +180,28 @@ void writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
 }
 
 DisplayList readDisplayList(const std::filesystem::path& path, int n, char letter) {
+  std::string bytes;
+  if (!readFileBytes(path, bytes)) throw SortedDataError(unreadableFile(path));
+  return displayListFromBytes(std::move(bytes), path.filename().string(), n, letter);
+}
+
+DisplayList displayListFromBytes(std::string bytes, const std::string& fileName, int n,
+                                 char letter) {
   DisplayList list;
   list.displayOrder = letter == 'S' ? 'S' : 'C';
   list.cityNumber.assign(n + 1, 0);
   list.displayName.assign(n + 1, {});
   list.displayState.assign(n + 1, {});
   try {
-    ItemReader r = openItemReader(path);
+    ItemReader r = itemReaderFromBytes(std::move(bytes));
     int position = 1, last = n;
     while (position <= last) {
       int number = readInteger(r);
       std::string name = readText(r);
       std::string state = readText(r);
       if (number < 1 || number > n)
-        throw SortedDataError("city number " + std::to_string(number) + " in " +
-                              path.filename().string() + " is outside 1.." + std::to_string(n));
+        throw SortedDataError("city number " + std::to_string(number) + " in " + fileName +
+                              " is outside 1.." + std::to_string(n));
       if (name == "DELETED") {
         --last;
         continue;
@@ -208,7 +215,7 @@ DisplayList readDisplayList(const std::filesystem::path& path, int n, char lette
   } catch (const SortedDataError&) {
     throw;
   } catch (const std::exception& e) {
-    throw SortedDataError(path.filename().string() + ": " + e.what());
+    throw SortedDataError(fileName + ": " + e.what());
   }
   return list;
 }

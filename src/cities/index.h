@@ -45,6 +45,16 @@ void writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
 // Reads the index file at path (display order letter) for a network of n cities,
 // skipping deleted cities. Throws SortedDataError.
 DisplayList readDisplayList(const std::filesystem::path& path, int n, char letter);
+// The same from the index file's bytes; fileName is what messages name.
+DisplayList displayListFromBytes(std::string bytes, const std::string& fileName, int n,
+                                 char letter);
+
+// The two index files' bytes for a network file's bytes, as writeCityIndexes makes
+// them (the network file is not checked here). Throws SortedDataError or ReadError.
+struct IndexFiles {
+  std::string cty, sta;
+};
+IndexFiles cityIndexBytes(const std::string& datBytes);
 
 // The index file of a display order: base.CTY for 'C', base.STA for 'S'.
 std::filesystem::path indexFilePath(const std::filesystem::path& dir, const std::string& base,

@@ -42,6 +42,15 @@ ConfigFile readConfigFile(const std::filesystem::path& path, bool checkSpeeds = 
 // The same from the file's bytes.
 ConfigFile parseConfigFile(std::string bytes, bool checkSpeeds = true);
 std::string configFileBytes(const ConfigFile& c);
+// The home city file: a flag (0 for none), the data file name it was chosen in, and
+// the city number. Not in force when the flag is 0, the name is another network's or
+// the file is unreadable.
+struct HomeCity {
+  int16_t city = 0;
+  bool inForce = false;
+};
+HomeCity parseHomeCity(std::string bytes, const std::string& dataFileName);
+
 // Atomic rewrite; throws ConfigError when it fails (the old file then survives).
 void writeConfigFile(const std::filesystem::path& path, const ConfigFile& c);
 

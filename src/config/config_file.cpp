@@ -83,6 +83,17 @@ ConfigFile parseConfigFile(std::string bytes, bool checkSpeeds) {
   return c;
 }
 
+HomeCity parseHomeCity(std::string bytes, const std::string& dataFileName) {
+  try {
+    ItemReader r = itemReaderFromBytes(std::move(bytes));
+    if (readInteger(r) == 0) return {};
+    if (readText(r) != dataFileName) return {};
+    return HomeCity{readInteger(r), true};
+  } catch (const ReadError&) {
+    return {};
+  }
+}
+
 std::string configFileBytes(const ConfigFile& c) {
   TextWriter w;
   writeItem(w, (long long)c.displayCode);
