@@ -415,9 +415,13 @@ void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadO
       throw LoadError(0, std::string(datName) + ": the header's city count (" + std::to_string(n) +
                              ") and connection capacity (" + std::to_string(m) +
                              ") must not be negative");
-    if (times)
+    // A worker thread costs more than it saves on a small file: those are read on this
+    // thread, the driving times first.
+    if (times && dat.data.size() + times->data.size() >= std::min(kThreadedLoadBytes, splitBytes))
       timeWorker = std::jthread(
           [&tv, times, limit = connBound + size_t(n)] { readTimeValues<path>(*times, limit, tv); });
+    else if (times)
+      readTimeValues<path>(*times, connBound + size_t(n), tv);
     size_t split = 0;
     if (n >= 2 && dat.data.size() >= splitBytes) {
       split = splitPoint(dat.data, size_t(d.p - d.s));

@@ -17,6 +17,9 @@ enum class ItemPath { Fast, Generic };
 
 // A network file of at least this many bytes is read in two halves at once.
 inline constexpr size_t kSplitLoadBytes = 256 * 1024;
+// Below this many bytes of both files together the driving-time file is read on the
+// loading thread instead of a worker (or below splitBytes, when that is lower).
+inline constexpr size_t kThreadedLoadBytes = 64 * 1024;
 
 // Loads the network from its two readers. times == nullptr: no driving-time file, every
 // minutes value is 0. Names in messages: datName, timName. Throws LoadError; net is
