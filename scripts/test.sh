@@ -63,14 +63,33 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_BUI
   -DTALVORIN_FUZZ=ON -DTALVORIN_SANITIZE=ON -DTALVORIN_TESTS=OFF -DTALVORIN_BENCH=OFF \
   -DTALVORIN_WERROR=$werror >/dev/null
 cmake --build "$root/build/fuzz" -j "$jobs"
+# Each target runs FUZZ_SECONDS (default 12), as many at once as there are cores, so
+# that the whole run stays within about a minute on two cores.
+seeds="$root/fuzz/seeds"
+[ -d "$seeds" ] || seeds=
+fuzz_one() {
+  local name=$1 corpus="$root/build/fuzz/corpus-$1" log="$root/build/fuzz/$1.log"
+  mkdir -p "$corpus"
+  if "$root/build/fuzz/$name" -max_total_time="${FUZZ_SECONDS:-12}" -timeout=10 \
+    -rss_limit_mb=2048 -artifact_prefix="$root/build/fuzz/$name-" "$corpus" $seeds \
+    >"$log" 2>&1; then
+    echo "-- $name: $(grep -E '^#[0-9]+.*DONE' "$log" | tail -n 1)"
+  else
+    echo "-- $name failed:" >&2
+    tail -n 40 "$log" >&2
+    return 1
+  fi
+}
+pids=()
 for f in "$root"/fuzz/*.cpp; do
   name=$(basename "$f" .cpp)
-  corpus="$root/build/fuzz/corpus-$name"
-  mkdir -p "$corpus"
-  seeds="$root/fuzz/seeds"
-  [ -d "$seeds" ] || seeds=
-  echo "-- $name"
-  "$root/build/fuzz/$name" -max_total_time="${FUZZ_SECONDS:-20}" -timeout=10 -rss_limit_mb=2048 \
-    "$corpus" $seeds 2>&1 | tail -n 3
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 0.2; done
+  fuzz_one "$name" &
+  pids+=($!)
 done
+failed=0
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || failed=1
+done
+[ $failed = 0 ] || { echo "fuzzing found a failure" >&2; exit 1; }
 echo "== all tests passed"

@@ -88,27 +88,25 @@ std::string indexBytes(const SortTable& t, const std::filesystem::path& path,
   return std::move(w.bytes);
 }
 
-IndexFiles buildIndexes(const std::string& datBytes, const std::filesystem::path& cty,
+// The cities as the loader read them: a sorter that read the file its own way (by
+// lines) would list other names than the program shows for a file whose connection
+// records are spread over several lines.
+IndexFiles buildIndexes(const RoadNetwork& net, const std::filesystem::path& cty,
                         const std::filesystem::path& sta, const SortObserver& obs) {
   IndexFiles out;
   SortTable t;
-  {
-    ItemReader r = itemReaderFromBytes(datBytes);
-    int n = readInteger(r);
-    readInteger(r);  // connection capacity, not needed here
-    t.n = n;
-    t.number.assign(n + 1, 0);
-    t.name.assign(n + 1, {});
-    t.state.assign(n + 1, {});
-    t.count.assign(n + 1, 0);
-    t.key.assign(n + 1, {});
-    for (int i = 1; i <= n; ++i) {
-      t.number[i] = readInteger(r);
-      t.name[i] = readText(r);
-      t.state[i] = readText(r);
-      t.count[i] = readInteger(r);
-      if (t.count[i] != 0) readLine(r);  // the city's connection records
-    }
+  const int n = net.n;
+  t.n = n;
+  t.number.assign(n + 1, 0);
+  t.name.assign(n + 1, {});
+  t.state.assign(n + 1, {});
+  t.count.assign(n + 1, 0);
+  t.key.assign(n + 1, {});
+  for (int i = 1; i <= n; ++i) {
+    t.number[i] = int16_t(i);  // the loader has checked that each record's number is i
+    t.name[i] = net.name[size_t(i)];
+    t.state[i] = net.state[size_t(i)];
+    t.count[i] = net.count[size_t(i)];
   }
 
   if (obs.onStep) obs.onStep(SortStep::SortingByCity);
@@ -136,7 +134,7 @@ IndexFiles buildIndexes(const std::string& datBytes, const std::filesystem::path
 }  // namespace
 
 IndexFiles cityIndexBytes(const std::string& datBytes) {
-  return buildIndexes(datBytes, "index.CTY", "index.STA", {});
+  return buildIndexes(checkNetworkFile(datBytes, "network file"), "index.CTY", "index.STA", {});
 }
 
 std::filesystem::path indexFilePath(const std::filesystem::path& dir, const std::string& base,
@@ -154,8 +152,7 @@ void writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
     std::string dat;
     if (!readFileBytes(dir / datName, dat)) throw SortedDataError(unreadableFile(dir / datName));
     // Nothing is built from a file that the program would refuse to load.
-    checkNetworkFile(dat, datName);
-    IndexFiles files = buildIndexes(dat, cty, sta, observer);
+    IndexFiles files = buildIndexes(checkNetworkFile(dat, datName), cty, sta, observer);
     if (observer.onStep) observer.onStep(SortStep::CreatingTimes);
     const ConfigFile cfg = readConfigFile(dir / kConfigFile);
     RebuildObserver ro;

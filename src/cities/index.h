@@ -50,7 +50,7 @@ DisplayList displayListFromBytes(std::string bytes, const std::string& fileName,
                                  char letter);
 
 // The two index files' bytes for a network file's bytes, as writeCityIndexes makes
-// them (the network file is not checked here). Throws SortedDataError or ReadError.
+// them. Throws LoadError for a network file the loader refuses.
 struct IndexFiles {
   std::string cty, sta;
 };

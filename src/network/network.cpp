@@ -582,10 +582,11 @@ void loadNetworkFromBytes(RoadNetwork& net, std::string datBytes, std::string ti
   loadNetworkItems(net, dat, &tim, observer, "network file", "driving-time file");
 }
 
-void checkNetworkFile(const std::string& datBytes, std::string_view datName) {
+RoadNetwork checkNetworkFile(const std::string& datBytes, std::string_view datName) {
   RoadNetwork net;
   ItemReader dat = itemReaderFromBytes(datBytes);
   loadNetworkItems(net, dat, nullptr, {}, datName, {});
+  return net;
 }
 
 void loadNetwork(RoadNetwork& net, const std::filesystem::path& dir, const std::string& base,

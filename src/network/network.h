@@ -58,8 +58,9 @@ void loadNetworkFromBytes(RoadNetwork& net, std::string datBytes, std::string ti
 
 // Reads a network file's bytes with every check of the loader, without the
 // driving-time file: the writers of derived files refuse what the program refuses.
-// Throws LoadError naming datName, the record and its city number.
-void checkNetworkFile(const std::string& datBytes, std::string_view datName);
+// Throws LoadError naming datName, the record and its city number; gives the network
+// with every minutes value 0.
+RoadNetwork checkNetworkFile(const std::string& datBytes, std::string_view datName);
 
 // The nine states whose interstate and "TP-" legs use the lower speed.
 bool isReducedSpeedState(const std::string& state);

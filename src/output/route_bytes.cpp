@@ -58,4 +58,18 @@ std::filesystem::path typedFilePath(const std::filesystem::path& base, const std
   return (dir.is_absolute() ? dir : base / dir) / file;
 }
 
+std::vector<std::string> routeFileLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    at = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace tv

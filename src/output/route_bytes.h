@@ -18,6 +18,9 @@ std::string printoutText(int printerCode, std::string_view date,
 
 // A route file: the listing lines, each with CR LF.
 std::string routeFileText(const std::vector<std::string>& listing);
+// A route file's lines as the viewer shows them: without their ends (CR LF, or a lone
+// LF); a last line without an end counts.
+std::vector<std::string> routeFileLines(const std::string& bytes);
 
 // The file a typed name stands for: its name part upper-cased followed by `extension`,
 // in the directory the user typed before the last "/" (kept as typed, since the file

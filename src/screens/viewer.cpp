@@ -49,21 +49,6 @@ bool readWhole(const fs::path& path, std::string& bytes) {
   return !in.bad();
 }
 
-// Lines without their ends (CR LF, or a lone LF); a last line without an end counts.
-std::vector<std::string> splitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < bytes.size()) {
-    size_t end = bytes.find('\n', at);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    at = end + 1;
-  }
-  return lines;
-}
-
 // The route files of dir, sorted; false when dir cannot be listed or holds none.
 bool listRouteFiles(const fs::path& dir, std::vector<std::string>& names) {
   std::error_code ec;
@@ -128,7 +113,7 @@ void printFile(App& app, PrinterPort& port, const fs::path& path) {
     PrinterCondition c = PrinterCondition::Other;  // a file gone since it was shown
     if (readWhole(path, bytes)) {
       std::string out;
-      for (const std::string& line : splitLines(bytes)) out += line + "\r\n";
+      for (const std::string& line : routeFileLines(bytes)) out += line + "\r\n";
       out += "\x0c\r\n";
       c = printerSend(port, out);
     }
@@ -271,7 +256,7 @@ Go viewOnce(App& app, PrinterPort& port) {
       fileError(s);
       continue;
     }
-    showFile(app, splitLines(bytes));
+    showFile(app, routeFileLines(bytes));
     return choiceLoop(app, port, path);
   }
 }

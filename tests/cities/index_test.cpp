@@ -102,6 +102,17 @@ TEST(Sorter, BrokenInputIsASortedDataErrorAndKeepsTheOldIndex) {
   }
 }
 
+// The loader reads items wherever lines end; the index lists the names the program
+// shows even when a city's connection records are spread over two lines.
+TEST(Sorter, ConnectionRecordsOverSeveralLinesKeepTheNames) {
+  const std::string dat =
+      crlf({" 3 , 2 ", " 1 ,Gamma,IL, 2 ", " 2 , 95 , 60 ", " 3 , 95 , 7 ", " 2 ,Alpha,IN, 1 ",
+            " 1 , 95 , 60 ", " 3 ,Beta,OH, 1 ", " 1 , 95 , 7 "});
+  const IndexFiles files = cityIndexBytes(dat);
+  EXPECT_EQ(files.cty, crlf({" 2 ,Alpha,IN", " 3 ,Beta,OH", " 1 ,Gamma,IL"}));
+  EXPECT_EQ(files.sta, crlf({" 1 ,Gamma,IL", " 2 ,Alpha,IN", " 3 ,Beta,OH"}));
+}
+
 TEST(Sorter, BusyIndicatorCyclesPerPassAndRestartsForTheStateSort) {
   // D,C,B,A by name takes four passes (two at gap 2, two at gap 1); the state sort of the
   // result, all in one state and already in order, takes one pass per gap.
