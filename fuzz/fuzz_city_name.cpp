@@ -1,16 +1,40 @@
 // The companion's city names. The input is a network file, a zero byte and an
-// argument. For every network the loader accepts: the argument names at most one city
-// (or is refused as unknown or ambiguous), the city named is a live one whose number,
-// or whose name and state ignoring the case of letters, is the argument; and each live
-// city's own "Name, ST" names that city unless another city has the same name.
-#define main talvorinCliMain
-#include "../src/cli/main.cpp"
-#undef main
-
+// argument. For every network the loader accepts: an argument is either refused as a
+// usage error or names a live city, by its number or by a "Name, ST" whose name part
+// is the city's name (ignoring case and blanks); and each live city's own "Name, ST"
+// names that city, or is refused as ambiguous among cities that include it.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "cli/cli.h"
 #include "network/network_bytes.h"
+
+namespace {
+
+std::string fold(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (c == ' ') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+      continue;
+    }
+    out += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+bool namedBy(const tv::RoadNetwork& net, int c, const std::string& form) {
+  const size_t comma = form.rfind(',');
+  return comma != std::string::npos &&
+         fold(std::string_view(form).substr(0, comma)) == fold(net.name[size_t(c)]);
+}
+
+}  // namespace
+
+// The usage text lives beside the companion's main, which is not part of this target.
+const char* const tv::cli::kUsage = "";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -26,31 +50,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (net.n > 2000) return 0;
   try {
-    const int c = tv::resolveCity(net, arg);
+    const int c = tv::cli::resolveCity(net, arg);
     if (c < 1 || c > net.n || net.count[size_t(c)] == 0) __builtin_trap();
-    const bool byNumber = arg == std::to_string(c);
-    const size_t comma = arg.rfind(',');
-    if (!byNumber && comma == std::string::npos) __builtin_trap();
-  } catch (const tv::Failure& f) {
-    if (f.code != tv::kUsageError) __builtin_trap();
+    if (arg != std::to_string(c) && !namedBy(net, c, arg) &&
+        !namedBy(net, c, tv::cli::fromUtf8(arg)))
+      __builtin_trap();
+  } catch (const tv::cli::Failure& f) {
+    if (f.code != tv::cli::kUsageError) __builtin_trap();
   }
   for (int i = 1; i <= net.n && i <= 64; ++i) {
     if (net.count[size_t(i)] == 0) continue;
-    const std::string own = tv::place(net, i);
-    if (own.find(',') != own.rfind(',')) continue;  // a comma inside the name
-    int twins = 0;
-    for (int j = 1; j <= net.n; ++j)
-      twins += net.count[size_t(j)] != 0 &&
-               tv::sameLetters(net.name[size_t(j)], net.name[size_t(i)]) &&
-               tv::sameLetters(net.state[size_t(j)], net.state[size_t(i)]);
-    const std::string trimmedName = tv::trim(net.name[size_t(i)]);
-    if (twins != 1 || trimmedName != net.name[size_t(i)] ||
-        tv::trim(net.state[size_t(i)]) != net.state[size_t(i)] || net.name[size_t(i)].empty())
-      continue;
+    const std::string own = tv::cli::place(net, i);
+    // A comma inside the state, or a name of digits only, is not a "Name, ST" form.
+    if (net.state[size_t(i)].find(',') != std::string::npos) continue;
     try {
-      if (tv::resolveCity(net, own) != i) __builtin_trap();
-    } catch (const tv::Failure&) {
-      __builtin_trap();
+      if (tv::cli::resolveCity(net, own) != i) __builtin_trap();
+    } catch (const tv::cli::Failure& f) {
+      if (f.message.find("ambiguous") == std::string::npos) __builtin_trap();
     }
   }
   return 0;

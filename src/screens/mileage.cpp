@@ -126,17 +126,23 @@ void rateFromFuel(App& app) {
   printText(s, kSaveQuestion);
 }
 
-// Option 2: a typed rate in dollars per mile.
-void typedRate(App& app) {
+// Option 2: a typed rate in dollars per mile. False when Esc on an empty reply left the
+// question; the rate in force is then unchanged.
+bool typedRate(App& app) {
   Screen& s = app.tui.screen;
   Settings& st = app.settings;
   heading(app);
   for (;;) {
     locate(s, 4, 1);
-    st.mileageRate =
-        toSingle(promptNumber(app.tui, "What rate per mile would you like to use", true));
+    const std::optional<double> typed =
+        promptNumberOrEsc(app.tui, "What rate per mile would you like to use", true);
+    if (!typed) return false;
+    const float rate = toSingle(*typed);
     // An infinite rate would be stored as text the configuration reader cannot take back.
-    if (st.mileageRate != 0 && !(st.mileageRate > 0.99f) && std::isfinite(st.mileageRate)) break;
+    if (rate != 0 && !(rate > 0.99f) && std::isfinite(rate)) {
+      st.mileageRate = rate;
+      break;
+    }
     printAt(s, 10, 1, "You must enter the mileage rate as a decimal number less than 1.");
     printAt(s, 11, 1, "For example, 24 cents per mile would be entered as .24");
     printAt(s, 4, 41, std::string(4, ' '));
@@ -145,6 +151,7 @@ void typedRate(App& app) {
   printAt(s, 10, 1, std::string(78, ' '));
   printAt(s, 11, 1, std::string(78, ' '));
   printAt(s, 6, 1, kSaveQuestion);
+  return true;
 }
 
 // Stores the flag and rate; a failure is shown from row 12 and the values stay in force
@@ -199,7 +206,10 @@ void mileageCalculations(App& app) {
       rateFromFuel(app);
       questionRow = 8;
     } else if (option == 2) {
-      typedRate(app);
+      if (!typedRate(app)) {
+        again = true;  // back to the choice of calculation
+        continue;
+      }
       questionRow = 6;
     } else {
       st.mileageFlag = 0;

@@ -2,6 +2,10 @@
 // route file it writes.
 #include "screens/save_dialog.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "output/route_bytes.h"
 #include "routing/listing.h"
 #include "screens/scroll_box.h"
@@ -26,6 +30,31 @@ void finish(App& app, int width) {
 void message(App& app, std::string_view text) {
   locate(app.tui.screen, 21, 1);
   printText(app.tui.screen, text);
+}
+
+// Why a route file could not be written, short enough for the message row.
+std::string writeFailureReason(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      return "no such folder";
+    case EACCES:
+    case EPERM:
+      return "no permission";
+    case EROFS:
+      return "read-only disk";
+    case ENOSPC:
+    case EDQUOT:
+      return "disk full";
+    case ENAMETOOLONG:
+      return "name too long";
+    case EISDIR:
+      return "a folder has that name";
+    case 0:
+      return "no file name";
+    default:
+      return std::string(std::strerror(err)).substr(0, 20);
+  }
 }
 
 }  // namespace
@@ -67,10 +96,12 @@ void saveRoute(App& app) {
     }
     const std::filesystem::path path = typedFilePath(app.dir, typed, ".TLV");
     std::string error;
+    errno = 0;
     if (path.empty() || !writeFileAtomically(path, routeFileBytes(app), error)) {
       // The old file, if any, is untouched; the user can pick another name.
       beep(t);
-      message(app, "The route file could not be written.  Please select another name");
+      message(app, "The route was not saved (" + writeFailureReason(errno) +
+                       ").  Please select another name");
       continue;
     }
     finish(app, 78);

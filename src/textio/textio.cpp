@@ -501,6 +501,13 @@ std::string unreadableFile(const std::filesystem::path& path) {
 }
 
 bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error) {
+  // On failure errno is left as the failed call set it, for callers that word it
+  // themselves.
+  int failure = 0;
+  auto failed = [&failure] {
+    errno = failure;
+    return false;
+  };
   std::vector<Staged> staged(files.size());
   auto cleanUp = [&] {
     for (Staged& f : staged) {
@@ -515,15 +522,17 @@ bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error) 
   for (size_t i = 0; i < files.size(); ++i) {
     if (!writeTemporary(staged[i], files[i].bytes, error) ||
         (files.size() > 1 && !keepOld(staged[i], error))) {
+      failure = errno;
       error += files.size() > 1 ? "; no file was replaced" : "; the old file is unchanged";
       cleanUp();
-      return false;
+      return failed();
     }
   }
   // Every new file is complete: the renames follow one another, and a failed one puts
   // back the files already replaced.
   for (Staged& f : staged) {
     if (::rename(f.temp.c_str(), f.path.c_str()) != 0) {
+      failure = errno;
       error = "cannot replace " + userPath(f.path) + because(errno);
       bool restored = true;
       for (Staged& g : staged) {
@@ -538,7 +547,7 @@ bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error) 
                    ? (staged.size() > 1 ? "; no file was replaced" : "; the old file is unchanged")
                    : "; some files were replaced and could not be put back";
       cleanUp();
-      return false;
+      return failed();
     }
     f.renamed = true;
   }
@@ -559,7 +568,8 @@ bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error) 
               (staged.size() > 1 ? std::string("files were") : userPath(staged[0].path) + " was") +
               " written, but the folder " + userPath(d) + " could not be flushed to disk" +
               because(err);
-      return false;
+      failure = err;
+      return failed();
     }
     ::close(dfd);
   }

@@ -155,6 +155,11 @@ void presentScreen(Tui& t, bool force) {
 }
 
 std::string promptLine(Tui& t, std::string_view prompt, bool question) {
+  return *promptLineOrEsc(t, prompt, question, false);
+}
+
+std::optional<std::string> promptLineOrEsc(Tui& t, std::string_view prompt, bool question,
+                                           bool escLeaves) {
   Screen& s = t.screen;
   printText(s, prompt);
   if (question) printText(s, "? ");
@@ -172,6 +177,11 @@ std::string promptLine(Tui& t, std::string_view prompt, bool question) {
         eraseBack(s);
       }
     } else if (c == 27) {
+      if (escLeaves && reply.empty()) {
+        newLine(s);
+        s.cursorVisible = cursorWas;
+        return std::nullopt;
+      }
       while (!reply.empty()) {
         reply.pop_back();
         eraseBack(s);
@@ -195,6 +205,16 @@ double promptNumber(Tui& t, std::string_view prompt, bool question) {
     std::string reply = promptLine(t, prompt, question);
     double v = 0;
     if (parseNumber(reply, v)) return v;
+    printLine(t.screen, "Redo from start");
+  }
+}
+
+std::optional<double> promptNumberOrEsc(Tui& t, std::string_view prompt, bool question) {
+  for (;;) {
+    const std::optional<std::string> reply = promptLineOrEsc(t, prompt, question, true);
+    if (!reply) return std::nullopt;
+    double v = 0;
+    if (parseNumber(*reply, v)) return v;
     printLine(t.screen, "Redo from start");
   }
 }

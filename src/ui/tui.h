@@ -147,6 +147,11 @@ void waitKeyOrClick(Tui& t);
 std::string promptLine(Tui& t, std::string_view prompt, bool question);
 // As promptLine, but a reply that is not a number prints "Redo from start" and asks again.
 double promptNumber(Tui& t, std::string_view prompt, bool question);
+// The same, except that with escLeaves an Esc on an empty reply (the first Esc clears
+// what was typed) leaves the prompt: nullopt.
+std::optional<std::string> promptLineOrEsc(Tui& t, std::string_view prompt, bool question,
+                                           bool escLeaves);
+std::optional<double> promptNumberOrEsc(Tui& t, std::string_view prompt, bool question);
 
 // --- mouse (mouse.cpp) ----------------------------------------------------
 

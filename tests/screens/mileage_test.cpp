@@ -184,6 +184,29 @@ TEST(MileageScreen, TypedRateLimits) {
   EXPECT_EQ(f.row(11), "");
 }
 
+// Esc clears what was typed; Esc on an empty reply leaves the question for the choice
+// of calculation, with the rate in force and the file as they were.
+TEST(MileageScreen, EscLeavesTheTypedRateQuestion) {
+  for (bool typedFirst : {false, true}) {
+    SCOPED_TRACE(typedFirst ? "after a refused reply and some typing" : "at once");
+    MileageFixture f;
+    const std::string before = f.file();
+    f.type("2");
+    if (typedFirst) {
+      f.reply("7");
+      f.type(".2");
+      f.key("Esc");
+    }
+    f.key("Esc");
+    EXPECT_FALSE(f.run());
+    EXPECT_EQ(f.row(4), "Select one of the following:");
+    EXPECT_EQ(f.row(11).rfind("Which one?", 0), 0u);
+    EXPECT_EQ(f.app.settings.mileageRate, .31f);
+    EXPECT_EQ(f.app.settings.mileageFlag, 1);
+    EXPECT_EQ(f.file(), before);
+  }
+}
+
 TEST(MileageScreen, NonNumbersAreRedoneFromStart) {
   MileageFixture f;
   f.type("2");

@@ -115,13 +115,26 @@ TEST(SaveRoute, EmptyAnswerSavesNothingAndRedrawsTheScrollBox) {
   EXPECT_EQ(s.f.cell(21, 48).fg, 10);
 }
 
-TEST(SaveRoute, AFileThatCannotBeWrittenIsReportedAndAskedAgain) {
-  SaveFixture s;
-  s.f.app.dir = s.dir.path / "missing";
-  s.answer("trip");
-  EXPECT_TRUE(runUntilIdle([&] { saveRoute(s.f.app); }));
-  EXPECT_EQ(s.f.row(21), "The route file could not be written.  Please select another name");
-  EXPECT_EQ(s.f.row(20), kSavePrompt.substr(0, kSavePrompt.size() - 1));
+TEST(SaveRoute, AFileThatCannotBeWrittenIsReportedWithItsReasonAndAskedAgain) {
+  struct Case {
+    const char* what;
+    const char* answer;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no such folder", "missing/trip", "no such folder"},
+      {"a folder of that name", "trip", "a folder has that name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveFixture s;
+    std::filesystem::create_directories(s.dir.path / "TRIP.TLV" / "inside");
+    s.answer(c.answer);
+    EXPECT_TRUE(runUntilIdle([&] { saveRoute(s.f.app); }));
+    EXPECT_EQ(s.f.row(21), std::string("The route was not saved (") + c.reason +
+                               ").  Please select another name");
+    EXPECT_EQ(s.f.row(20), kSavePrompt.substr(0, kSavePrompt.size() - 1));
+  }
 }
 
 TEST(SaveRoute, ADirectoryPartKeepsItsCase) {
