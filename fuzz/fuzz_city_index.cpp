@@ -72,10 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (net.n > 3000) return 0;  // the gap sort is quadratic at worst
-  // Names holding a comma or a quote are not what the index format can carry.
+  // A name holding a quote cannot be quoted in the index format.
   for (int i = 1; i <= net.n; ++i)
-    if (net.name[size_t(i)].find_first_of(",\"") != std::string::npos ||
-        net.state[size_t(i)].find_first_of(",\"") != std::string::npos)
+    if (net.name[size_t(i)].find('"') != std::string::npos ||
+        net.state[size_t(i)].find('"') != std::string::npos)
       return 0;
   tv::IndexFiles files;
   try {

@@ -58,10 +58,13 @@ void gapSort(SortTable& t, const SortObserver& obs) {
   }
 }
 
-// A name or state holding a comma is quoted so that reading the line back does not
-// split it and shift every later item.
+// A name or state that the item reader would not give back whole (a comma or a line
+// end inside, blanks at either end: all possible in a quoted network file item) is
+// quoted, so that reading the line back neither splits it nor shifts later items.
 std::string indexItem(const std::string& text) {
-  if (text.find(',') == std::string::npos) return text;
+  const bool splits = text.find_first_of(",\r\n") != std::string::npos ||
+                      (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  if (!splits || text.find('"') != std::string::npos) return text;
   return "\"" + text + "\"";
 }
 

@@ -681,6 +681,14 @@ std::string timeBytes(std::string datBytes, int interstateMph, int otherMph,
       for (int j = 1; j <= k; ++j) {
         in.integer();  // neighbour
         in.text(route);
+        // Read as text, a route code with a blank inside is one item; the loader reads
+        // it as a number, which ends at the blank, and would give every later minutes
+        // value to the wrong connection.
+        if (route.find(' ') != std::string::npos)
+          throw std::runtime_error("city record " + std::to_string(c) + " (city number " +
+                                   std::to_string(last) + "), connection " + std::to_string(j) +
+                                   ": the route code \"" + route +
+                                   "\" has a blank inside, which the program reads as two items");
         const int miles = in.integer();
         int minutes = 0;
         try {

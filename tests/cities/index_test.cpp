@@ -113,6 +113,19 @@ TEST(Sorter, ConnectionRecordsOverSeveralLinesKeepTheNames) {
   EXPECT_EQ(files.sta, crlf({" 1 ,Gamma,IL", " 2 ,Alpha,IN", " 3 ,Beta,OH"}));
 }
 
+// A quoted network item may hold what an unquoted one cannot; the index quotes it too,
+// so that the display list reads back the names the program shows.
+TEST(Sorter, NamesTheItemReaderWouldSplitAreQuoted) {
+  const std::string dat = crlf({" 2 , 1 ", " 1 ,\"  Spaced \",IL, 1 ", " 2 , 95 , 60 ",
+                                " 2 ,\"Line\rEnd\",\"A,B\", 1 ", " 1 , 95 , 60 "});
+  const IndexFiles files = cityIndexBytes(dat);
+  EXPECT_EQ(files.cty, crlf({" 1 ,\"  Spaced \",IL", " 2 ,\"Line\rEnd\",\"A,B\""}));
+  const DisplayList list = displayListFromBytes(files.cty, "TALVORIN.CTY", 2, 'C');
+  EXPECT_EQ(list.displayName[1], "  Spaced ");
+  EXPECT_EQ(list.displayName[2], "Line\rEnd");
+  EXPECT_EQ(list.displayState[2], "A,B");
+}
+
 TEST(Sorter, BusyIndicatorCyclesPerPassAndRestartsForTheStateSort) {
   // D,C,B,A by name takes four passes (two at gap 2, two at gap 1); the state sort of the
   // result, all in one state and already in order, takes one pass per gap.

@@ -107,6 +107,10 @@ TEST(DrivingTimeBytes, FailuresNameTheCity) {
        "city number 4"},
       {"negative count", " 1 , 1 \r\n 4 ,A,IL, -2 \r\n", "negative"},
       {"empty file", "", "header"},
+      // The loader would read "95 1" as two items and every later value one place off.
+      {"a route code with a blank inside",
+       " 2 , 2 \r\n 1 ,A,IL, 1 \r\n 2 , 95 1 , 60 \r\n 2 ,B,IL, 1 \r\n 1 , 95 , 60 \r\n",
+       "city number 1), connection 1: the route code \"95 1\" has a blank inside"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
