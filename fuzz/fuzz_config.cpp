@@ -13,8 +13,7 @@ namespace {
 bool sameFields(const tv::ConfigFile& a, const tv::ConfigFile& b) {
   return a.displayCode == b.displayCode && a.displayName == b.displayName &&
          a.printerCode == b.printerCode && a.printerName == b.printerName &&
-         a.mileageFlag == b.mileageFlag &&
-         (a.mileageFlag != 1 || a.mileageRate == b.mileageRate) &&
+         a.mileageFlag == b.mileageFlag && (a.mileageFlag != 1 || a.mileageRate == b.mileageRate) &&
          a.dataFileName == b.dataFileName && a.interstateMph == b.interstateMph &&
          a.otherMph == b.otherMph && a.rest == b.rest;
 }
