@@ -45,6 +45,10 @@ struct App {
   DisplayList displayList;
   SelectionState selection;
   RouteScreenState routeScreen;
+  // What replaces the running program: starting it anew and running INSTALL. Unset,
+  // the program file is executed; tests that must stay in their process set their own.
+  void (*startAnew)(App&) = nullptr;
+  void (*runInstaller)(App&) = nullptr;
 };
 
 // Where the main flow goes next; each screen's loop returns one.

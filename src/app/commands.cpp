@@ -38,7 +38,7 @@ CommandResult mileageRateChange(App& app, const std::string&) {
 
 CommandResult defaultSettings(App& app, const std::string&) {
   mouseHide(app.tui);
-  setDefaults(app, startProgramAnew);
+  setDefaults(app, app.startAnew ? app.startAnew : startProgramAnew);
   mouseHide(app.tui);
   redrawColours(app);
   return CommandResult::Redraw;

@@ -46,7 +46,10 @@ void normalScreen(App& app) {
               "otherwise, press ESC to exit back to DOS..."});
   for (;;) {
     const std::string k = waitKey(t);
-    if (k == "\r") handOverToInstaller(app);
+    if (k == "\r") {
+      if (app.runInstaller) app.runInstaller(app);
+      handOverToInstaller(app);
+    }
     if (k == "\x1b") {
       presentScreen(t, true);
       throw ProgramEnd{1};
