@@ -41,14 +41,21 @@ WindowSpec helpSpec(int bottom) {
 void closeButtonDialog(Tui& t) {
   for (;;) {
     windowRun(t, 1, 0);
-    const int event = dialogEvent(t, 0);
-    if (event == 1 || event == 4 || event == 6 || event == 14) {
-      windowClose(t, currentWindow(t));
-      if (currentWindow(t) == 0) return;
-    } else if (event == 3) {
-      windowSetCurrent(t, dialogEvent(t, 3));
-    } else if (event == 9) {
-      return;
+    switch (t.dialog.event) {
+      case DialogEvent::ButtonClicked:
+      case DialogEvent::CloseBox:
+      case DialogEvent::Enter:
+      case DialogEvent::Space:
+        windowClose(t, currentWindow(t));
+        if (currentWindow(t) == 0) return;
+        break;
+      case DialogEvent::OtherWindow:
+        windowSetCurrent(t, t.dialog.window);
+        break;
+      case DialogEvent::Escape:
+        return;
+      case DialogEvent::None:
+        break;
     }
   }
 }
@@ -60,13 +67,13 @@ void selectionHelp(App& app, const std::string& /*key*/) {
   mouseShow(t);
   windowOpen(t, helpSpec(18));
   windowTextColor(t, 15, 4);
-  windowPrint(t, 1, "");
-  windowPrint(t, 1, keyLine(" Move up ---- Up Arrow ", " Move Down ---- Dn Arrow"));
-  windowPrint(t, 1, keyLine(" Next Page ------ PgDn ", " Prev. Page ------- PgUp"));
-  windowPrint(t, 1, keyLine(" First Page ----- Home ", " Last Page --------- End"));
-  windowPrint(t, 1, keyLine(" Select ------ <enter> ", " Retrieve Routes ----- D"));
-  windowPrint(t, 1, keyLine(" To Quit ----------- Q ", " Mileage Rate -------- M"));
-  windowPrint(t, 1, keyLine(" Re-Run Last Route - R ", std::string(24, ' ')));
+  windowPrint(t, PrintMode::Clip, "");
+  windowPrint(t, PrintMode::Clip, keyLine(" Move up ---- Up Arrow ", " Move Down ---- Dn Arrow"));
+  windowPrint(t, PrintMode::Clip, keyLine(" Next Page ------ PgDn ", " Prev. Page ------- PgUp"));
+  windowPrint(t, PrintMode::Clip, keyLine(" First Page ----- Home ", " Last Page --------- End"));
+  windowPrint(t, PrintMode::Clip, keyLine(" Select ------ <enter> ", " Retrieve Routes ----- D"));
+  windowPrint(t, PrintMode::Clip, keyLine(" To Quit ----------- Q ", " Mileage Rate -------- M"));
+  windowPrint(t, PrintMode::Clip, keyLine(" Re-Run Last Route - R ", std::string(24, ' ')));
   windowLine(t, 8);
   buttonOpen(t, 1, 2, "CLOSE", 10, 20, 1, 0, 1);
   closeButtonDialog(t);
@@ -78,14 +85,14 @@ void routeHelp(App& app) {
   Tui& t = app.tui;
   mouseShow(t);
   windowOpen(t, helpSpec(17));
-  windowPrint(t, 1, "");
-  windowPrint(t, 1, keyLine(" Scroll up -- Up Arrow ", " Scroll Down -- Dn Arrow"));
-  windowPrint(t, 1, keyLine("        or --------- U ", "          or --------- D"));
-  windowPrint(t, 1, keyLine(" Print Route ------- P ", " Save to Disk -------- O"));
-  windowPrint(t, 1, keyLine(" Mileage Info ------ M ", " Quit Talvorin ------- Q"));
-  windowPrint(t, 1, "");
+  windowPrint(t, PrintMode::Clip, "");
+  windowPrint(t, PrintMode::Clip, keyLine(" Scroll up -- Up Arrow ", " Scroll Down -- Dn Arrow"));
+  windowPrint(t, PrintMode::Clip, keyLine("        or --------- U ", "          or --------- D"));
+  windowPrint(t, PrintMode::Clip, keyLine(" Print Route ------- P ", " Save to Disk -------- O"));
+  windowPrint(t, PrintMode::Clip, keyLine(" Mileage Info ------ M ", " Quit Talvorin ------- Q"));
+  windowPrint(t, PrintMode::Clip, "");
   windowLine(t, 6);
-  windowPrint(t, 1, " Return to Selection Screen ---------- Space Bar");
+  windowPrint(t, PrintMode::Clip, " Return to Selection Screen ---------- Space Bar");
   buttonOpen(t, 1, 2, "CLOSE", 9, 21, 1, 0, 1);
   closeButtonDialog(t);
   windowClose(t, 0);

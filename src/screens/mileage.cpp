@@ -283,8 +283,8 @@ void mileageWindow(App& app) {
   w.border = 2;
   w.title = "- Mileage -";
   windowOpen(t, w);
-  windowPrint(t, 1, "");
-  for (const std::string& line : lines) windowPrint(t, 1, line);
+  windowPrint(t, PrintMode::Clip, "");
+  for (const std::string& line : lines) windowPrint(t, PrintMode::Clip, line);
   windowLine(t, 6);
   buttonOpen(t, 1, 2, "CLOSE", 8, 19, 1, 0, 1);
   closeButtonDialog(t);

@@ -131,9 +131,8 @@ bool mouseSelection(App& app, Pick& pick) {
 
 // The pending menu command; a Pick when it leaves the screen.
 std::optional<Pick> menuCommand(App& app, const std::string& lastKey) {
-  const int menu = menuChoice(app.tui, 0);
-  const int item = menuChoice(app.tui, 1);
-  switch (runMenuCommand(app, menu, item, lastKey)) {
+  const MenuPick pick = takeMenuChoice(app.tui);
+  switch (runMenuCommand(app, pick.menu, pick.item, lastKey)) {
     case CommandResult::Continue:
       break;
     case CommandResult::Redraw:
@@ -224,13 +223,13 @@ std::optional<Pick> keyStep(App& app, const std::string& key) {
 Pick selectionLoop(App& app) {
   std::string lastKey;
   for (;;) {
-    std::string key = menuPollKey(app.tui);
-    if (key == "menu") {
+    const MenuPoll poll = menuPollKey(app.tui);
+    if (poll.kind == MenuPoll::Kind::Command) {
       if (const std::optional<Pick> pick = menuCommand(app, lastKey)) return *pick;
-      key.clear();
-    } else if (!key.empty()) {
-      lastKey = key;
+    } else if (poll.kind == MenuPoll::Kind::Key) {
+      lastKey = poll.key;
     }
+    std::string key = poll.key;
     normalColors(app);
     // The mouse is looked at only in passes that read no key, so that neither a key nor
     // a click queued behind it is dropped.

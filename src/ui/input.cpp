@@ -225,6 +225,37 @@ void waitMouseEvent(Tui& t, std::optional<Clock::duration> timeout) {
   t.console->pollInput(t.input, timeout);
 }
 
+namespace {
+
+// One step of waitEvent's mouse side; true with e set when it has an event.
+bool mouseEvent(Tui& t, const EventWait& w, bool held, InputEvent& e) {
+  const bool wasLeft = t.mouse.left;
+  if (w.changes) {
+    if (t.input.mouse.empty()) return false;
+    const MouseState m = mousePoll(t);
+    if (m.left == wasLeft) return false;  // the other button, or the same state again
+    e = InputEvent{m.left ? EventKind::Press : EventKind::Release, "", MouseButton::Left, m.row,
+                   m.col};
+    return true;
+  }
+  const MouseState m = mousePoll(t);
+  e.row = m.row;
+  e.col = m.col;
+  if (m.left) {
+    e.kind = held && wasLeft ? EventKind::Held : EventKind::Press;
+  } else if (w.rightButton && m.right) {
+    e.kind = EventKind::Press;
+    e.button = MouseButton::Right;
+  } else if (w.releases && wasLeft) {
+    e.kind = EventKind::Release;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 InputEvent waitEvent(Tui& t, const EventWait& w) {
   const Clock::time_point start = now(t);
   bool held = false;
@@ -241,23 +272,10 @@ InputEvent waitEvent(Tui& t, const EventWait& w) {
   for (;;) {
     InputEvent e;
     if (w.keysFirst && keyEvent(e)) return e;
-    const bool wasLeft = t.mouse.left;
-    const MouseState m = mousePoll(t);
-    e.row = m.row;
-    e.col = m.col;
-    if (m.left) {
-      e.kind = held && wasLeft ? EventKind::Held : EventKind::Press;
-      return e;
-    }
-    if (w.rightButton && m.right) {
-      e.kind = EventKind::Press;
-      e.button = MouseButton::Right;
-      return e;
-    }
-    if (w.releases && wasLeft) {
-      e.kind = EventKind::Release;
-      return e;
-    }
+    if (mouseEvent(t, w, held, e)) return e;
+    // In the toolkit's way a mouse event that changed nothing is dropped and the queues
+    // are looked at again before waiting.
+    if (w.changes && !t.input.mouse.empty()) continue;
     if (!w.keysFirst && keyEvent(e)) return e;
     held = false;
     std::optional<Clock::duration> left;

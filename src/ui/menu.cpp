@@ -167,97 +167,108 @@ void drawPullDown(Tui& t, int m, const PullDown& p, int current) {
   tk::drawShadow(s, p.box);
 }
 
+// An open pull-down: the menu, its highlighted item and what it covers.
+struct PullDownRun {
+  Tui& t;
+  int m;
+  int item;
+  PullDown p;
+  tk::CellBlock under;  // the whole screen as it was before the pull-down opened
+  bool chosen = false;
+  bool done = false;
+};
+
+void redraw(PullDownRun& r) {
+  tk::paste(r.t.screen, tk::Rect{1, 1, kRows, kCols}, r.under);
+  drawPullDown(r.t, r.m, r.p, r.item);
+}
+
+void openMenu(PullDownRun& r, int n) {
+  r.m = n;
+  r.item = firstEnabled(r.t, r.m);
+  r.p = layoutPullDown(r.t, r.m);
+  redraw(r);
+}
+
+// The selection becomes pending and the pull-down closes.
+void choose(PullDownRun& r, int i) {
+  r.t.menu.pending = true;
+  r.t.menu.pendingMenu = r.m;
+  r.t.menu.pendingItem = i;
+  r.chosen = r.done = true;
+}
+
+void pullDownKey(PullDownRun& r, const std::string& k) {
+  Tui& t = r.t;
+  const int sc = tk::scanCode(k);
+  if (tk::isEsc(k) || sc == tk::kScanF10) {
+    r.done = true;
+  } else if (tk::isEnter(k)) {
+    if (r.item != 0 || r.p.items.empty()) choose(r, r.item);
+  } else if (sc == tk::kScanLeft || sc == tk::kScanRight) {
+    openMenu(r, stepMenu(t, r.m, sc == tk::kScanLeft ? -1 : 1));
+  } else if ((sc == tk::kScanUp || sc == tk::kScanDown) && r.item != 0) {
+    r.item = stepItem(t, r.m, r.item, sc == tk::kScanUp ? -1 : 1);
+    redraw(r);
+  } else if ((sc == tk::kScanHome || sc == tk::kScanEnd) && r.item != 0) {
+    r.item = stepItem(t, r.m, sc == tk::kScanHome ? kItems : 1, sc == tk::kScanHome ? 1 : -1);
+    redraw(r);
+  } else if (const char a = tk::altLetter(k); a != 0) {
+    if (const int n = menuForLetter(t, a); n != 0 && n != r.m) openMenu(r, n);
+  } else if (k.size() == 1) {
+    const char letter = upperCase(k[0]);
+    for (int i : r.p.items) {
+      if (itemEnabled(t, r.m, i) && accessLetter(entry(t, r.m, i)) == letter) {
+        choose(r, i);
+        break;
+      }
+    }
+  }
+}
+
+// Pressing on an item highlights it; the choice is made on release.
+void pullDownPress(PullDownRun& r, int row, int col) {
+  if (const int i = itemAt(r.p, row, col); itemEnabled(r.t, r.m, i) && i != r.item) {
+    r.item = i;
+    redraw(r);
+  }
+}
+
+void pullDownRelease(PullDownRun& r, int row, int col) {
+  const int i = itemAt(r.p, row, col);
+  const int title = titleAt(r.t, row, col);
+  if (itemEnabled(r.t, r.m, i)) {
+    choose(r, i);
+  } else if (title != 0) {
+    if (title != r.m) openMenu(r, title);
+  } else if (r.p.items.empty() || !r.p.box.contains(row, col)) {
+    r.done = true;  // on the frame or a disabled item it stays open
+  }
+}
+
 // Runs the open pull-down starting with menu m. Returns true when an item was chosen
 // (the selection is then pending).
 bool runPullDown(Tui& t, int m) {
   Screen& s = t.screen;
-  const tk::CellBlock under = tk::grab(s, tk::Rect{1, 1, kRows, kCols});
-  const tk::Rect whole{1, 1, kRows, kCols};
-  int item = firstEnabled(t, m);
-  PullDown p = layoutPullDown(t, m);
-
-  auto redraw = [&] {
-    tk::paste(s, whole, under);
-    drawPullDown(t, m, p, item);
-  };
-  auto open = [&](int n) {
-    m = n;
-    item = firstEnabled(t, m);
-    p = layoutPullDown(t, m);
-    redraw();
-  };
-  auto choose = [&](int i) {
-    t.menu.pending = true;
-    t.menu.pendingMenu = m;
-    t.menu.pendingItem = i;
-  };
-
-  redraw();
-  bool chosen = false;
-  for (bool done = false; !done;) {
-    tk::pumpInput(t);
-    if (!t.input.keys.empty()) {
-      const std::string k = readKey(t);
-      const int sc = tk::scanCode(k);
-      if (tk::isEsc(k) || sc == tk::kScanF10) {
-        done = true;
-      } else if (tk::isEnter(k)) {
-        if (item != 0 || p.items.empty()) {
-          choose(item);
-          chosen = done = true;
-        }
-      } else if (sc == tk::kScanLeft || sc == tk::kScanRight) {
-        open(stepMenu(t, m, sc == tk::kScanLeft ? -1 : 1));
-      } else if ((sc == tk::kScanUp || sc == tk::kScanDown) && item != 0) {
-        item = stepItem(t, m, item, sc == tk::kScanUp ? -1 : 1);
-        redraw();
-      } else if ((sc == tk::kScanHome || sc == tk::kScanEnd) && item != 0) {
-        item = stepItem(t, m, sc == tk::kScanHome ? kItems : 1, sc == tk::kScanHome ? 1 : -1);
-        redraw();
-      } else if (const char a = tk::altLetter(k); a != 0) {
-        if (const int n = menuForLetter(t, a); n != 0 && n != m) open(n);
-      } else if (k.size() == 1) {
-        const char letter = upperCase(k[0]);
-        for (int i : p.items) {
-          if (itemEnabled(t, m, i) && accessLetter(entry(t, m, i)) == letter) {
-            choose(i);
-            chosen = done = true;
-            break;
-          }
-        }
-      }
-      continue;
-    }
-    tk::MouseChange mc;
-    if (tk::takeMouse(t, mc)) {
-      if (mc.press) {
-        // Pressing on an item highlights it; the choice is made on release.
-        if (const int i = itemAt(p, mc.row, mc.col); itemEnabled(t, m, i) && i != item) {
-          item = i;
-          redraw();
-        }
-      } else if (mc.release) {
-        const int i = itemAt(p, mc.row, mc.col);
-        const int title = titleAt(t, mc.row, mc.col);
-        if (itemEnabled(t, m, i)) {
-          choose(i);
-          chosen = done = true;
-        } else if (title != 0) {
-          if (title != m) open(title);
-        } else if (!p.items.empty() && p.box.contains(mc.row, mc.col)) {
-          // On the frame or a disabled item: stay open.
-        } else {
-          done = true;
-        }
-      }
-      continue;
-    }
-    waitInput(t, WaitFor::KeysAndMouse);
+  PullDownRun r{t, m, firstEnabled(t, m), layoutPullDown(t, m),
+                tk::grab(s, tk::Rect{1, 1, kRows, kCols})};
+  redraw(r);
+  EventWait w;
+  w.keysFirst = true;
+  w.changes = true;
+  while (!r.done) {
+    const InputEvent e = waitEvent(t, w);
+    if (e.kind == EventKind::Key)
+      pullDownKey(r, e.key);
+    else if (e.kind == EventKind::Press)
+      pullDownPress(r, e.row, e.col);
+    else if (e.kind == EventKind::Release)
+      pullDownRelease(r, e.row, e.col);
   }
-  tk::paste(s, whole, under);
+  tk::paste(s, tk::Rect{1, 1, kRows, kCols}, r.under);
   // Drawing the bar leaves its colours current, as menuShow does.
   setColor(s, t.menu.colors.text, t.menu.colors.background);
-  return chosen;
+  return r.chosen;
 }
 
 // The shortcut registered for key, newest first, whose item can be chosen.
@@ -341,23 +352,32 @@ void menuOff(Tui& t) {
   t.menu.on = false;
 }
 
-std::string menuPollKey(Tui& t) {
-  if (t.menu.pending) return "menu";
+namespace {
+
+MenuPoll pulledDown(Tui& t, int m) {
+  return runPullDown(t, m) ? MenuPoll{MenuPoll::Kind::Command, ""} : MenuPoll{};
+}
+
+}  // namespace
+
+MenuPoll menuPollKey(Tui& t) {
+  if (t.menu.pending) return {MenuPoll::Kind::Command, ""};
   if (t.menu.on) {
     tk::pumpInput(t);
-    if (const int m = takeTitleClick(t); m != 0) return runPullDown(t, m) ? "menu" : "";
+    if (const int m = takeTitleClick(t); m != 0) return pulledDown(t, m);
   }
   std::string key = readKey(t);
-  if (!t.menu.on) return key;
   if (key.empty()) {
-    if (const int m = takeTitleClick(t); m != 0) return runPullDown(t, m) ? "menu" : "";
-    return key;
+    if (!t.menu.on) return {};
+    if (const int m = takeTitleClick(t); m != 0) return pulledDown(t, m);
+    return {};
   }
+  if (!t.menu.on) return {MenuPoll::Kind::Key, key};
   if (const Shortcut* sc = findShortcut(t, key)) {
     t.menu.pending = true;
     t.menu.pendingMenu = sc->menu;
     t.menu.pendingItem = sc->item;
-    return "menu";
+    return {MenuPoll::Kind::Command, ""};
   }
   int open = 0;
   if (tk::scanCode(key) == tk::kScanF10)
@@ -365,8 +385,8 @@ std::string menuPollKey(Tui& t) {
   else if (const char a = tk::altLetter(key); a != 0)
     open = menuForLetter(t, a);
   if (open != 0 && titleEnabled(t, open) && entry(t, open, 0).column > 0)
-    return runPullDown(t, open) ? "menu" : "";
-  return key;
+    return pulledDown(t, open);
+  return {MenuPoll::Kind::Key, key};
 }
 
 bool menuTakePress(Tui& t, const MouseState& m) {
@@ -377,13 +397,9 @@ bool menuTakePress(Tui& t, const MouseState& m) {
   return true;
 }
 
-int menuChoice(Tui& t, int which) {
-  if (which == 0) {
-    t.menu.pending = false;
-    return t.menu.pendingMenu;
-  }
-  if (which == 1) return t.menu.pendingItem;
-  return 0;
+MenuPick takeMenuChoice(Tui& t) {
+  t.menu.pending = false;
+  return {t.menu.pendingMenu, t.menu.pendingItem};
 }
 
 }  // namespace tv

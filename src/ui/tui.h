@@ -72,10 +72,29 @@ struct Window {
   int savedRow = 1, savedCol = 1, savedFg = 7, savedBg = 0;
 };
 
+// What ended windowRun.
+enum class DialogEvent {
+  None,
+  ButtonClicked,  // a click on a button: button
+  OtherWindow,    // a click in another window: window
+  CloseBox,       // a click on the close box
+  Enter,          // Enter: button is the focused one
+  Escape,
+  Space,  // the space bar: button is the focused one
+};
+
 struct DialogState {
-  int event = 0;   // dialogEvent(0)
-  int button = 0;  // dialogEvent(1)
-  int window = 0;  // dialogEvent(3)
+  DialogEvent event = DialogEvent::None;
+  int button = 0;  // the button's handle
+  int window = 0;  // the other window's handle
+};
+
+// How windowPrint lays a text into the window's rows.
+enum class PrintMode {
+  Clip,      // one row, cut at the right edge
+  Wrap,      // as many rows as it needs, broken at the width
+  WordWrap,  // as many rows as it needs, broken at blanks
+  Centre,    // one row, cut and centred
 };
 
 struct Tui {
@@ -124,9 +143,12 @@ struct InputEvent {
   int row = 0, col = 0;                    // Press, Release, Held: the pointer's cell
 };
 struct EventWait {
-  bool keysFirst = false;                  // a waiting key is taken before the mouse is looked at
-  bool rightButton = false;                // report the right button (otherwise it is left alone)
-  bool releases = false;                   // report the left button going up
+  bool keysFirst = false;    // a waiting key is taken before the mouse is looked at
+  bool rightButton = false;  // report the right button (otherwise it is left alone)
+  bool releases = false;     // report the left button going up
+  // Report the left button only as it changes: a Press when it goes down, a Release when
+  // it goes up, nothing while it stays down (the toolkit's pull-downs and windows).
+  bool changes = false;
   std::optional<Clock::duration> timeout;  // Timeout once this long has passed
   // With the left button down when called: wait this long for a mouse change first,
   // and report Held if the button is still down.
@@ -174,10 +196,21 @@ void menuLayout(Tui& t);
 void menuShow(Tui& t);
 void menuOn(Tui& t);
 void menuOff(Tui& t);
-// Reads at most one key. Returns "menu" when a selection is pending (a shortcut typed,
-// or an item chosen from the bar opened by Alt+letter, F10 or a click on row 1).
-std::string menuPollKey(Tui& t);
-int menuChoice(Tui& t, int which);
+// What menuPollKey found: nothing, a key for the screen, or a menu selection pending (a
+// shortcut typed, or an item chosen from the bar opened by Alt+letter, F10 or a click on
+// row 1) for takeMenuChoice.
+struct MenuPoll {
+  enum class Kind { None, Key, Command } kind = Kind::None;
+  std::string key;  // Key
+};
+// Reads at most one key; no key is read while a selection is pending.
+MenuPoll menuPollKey(Tui& t);
+// The pending selection, which is then no longer pending.
+struct MenuPick {
+  int menu = 0;
+  int item = 0;
+};
+MenuPick takeMenuChoice(Tui& t);
 // For a screen whose own mouse poll took a left press (one that arrived after
 // menuPollKey looked): a press on a title of row 1 opens that menu as menuPollKey would
 // have, and a chosen item is pending for the next menuPollKey. False when the press is
@@ -189,18 +222,17 @@ bool menuTakePress(Tui& t, const MouseState& m);
 void windowInit(Tui& t);
 bool windowOpen(Tui& t, const WindowSpec& layout);
 void windowTextColor(Tui& t, int fg, int bg);
-void windowPrint(Tui& t, int mode, std::string_view text);
+void windowPrint(Tui& t, PrintMode mode, std::string_view text);
 void windowLine(Tui& t, int row);
 void buttonOpen(Tui& t, int handle, int state, std::string caption, int row, int col, int row2,
                 int col2, int kind);
 void windowRun(Tui& t, int startButton, int startField);
-int dialogEvent(Tui& t, int which);
 void windowSetCurrent(Tui& t, int handle);
 int currentWindow(const Tui& t);
 void windowClose(Tui& t, int handle);
 // Captions 1..3 (empty = absent); lines joined by "|". Returns the chosen button 1..3,
 // the one captioned "CANCEL" on Escape, else 0.
-int alertBox(Tui& t, int textMode, std::string_view lines, int top, int left, int bottom, int right,
-             std::string_view c1, std::string_view c2, std::string_view c3);
+int alertBox(Tui& t, PrintMode textMode, std::string_view lines, int top, int left, int bottom,
+             int right, std::string_view c1, std::string_view c2, std::string_view c3);
 
 }  // namespace tv

@@ -187,13 +187,13 @@ void windowTextColor(Tui& t, int fg, int bg) {
   }
 }
 
-void windowPrint(Tui& t, int mode, std::string_view text) {
+void windowPrint(Tui& t, PrintMode mode, std::string_view text) {
   Window* w = current(t);
   if (!w) return;
   const WindowSpec& sp = w->layout;
   const size_t width = size_t(interiorWidth(sp));
   std::vector<std::string_view> lines;
-  if (mode == 2 || mode == 3) {
+  if (mode == PrintMode::Wrap || mode == PrintMode::WordWrap) {
     size_t pos = 0;
     do {
       std::string_view rest = text.substr(pos);
@@ -202,14 +202,14 @@ void windowPrint(Tui& t, int mode, std::string_view text) {
         break;
       }
       size_t cut = width;
-      if (mode == 3) {
+      if (mode == PrintMode::WordWrap) {
         // Break at the last blank that keeps the line within the width.
         const size_t blank = rest.substr(0, width + 1).find_last_of(' ');
         if (blank != std::string_view::npos && blank > 0) cut = blank;
       }
       lines.push_back(rest.substr(0, cut));
       pos += cut;
-      if (mode == 3)
+      if (mode == PrintMode::WordWrap)
         while (pos < text.size() && text[pos] == ' ') ++pos;
     } while (pos < text.size());
   } else {
@@ -220,7 +220,7 @@ void windowPrint(Tui& t, int mode, std::string_view text) {
     ++w->printRow;
     if (row > sp.bottom) continue;
     int col = sp.left;
-    if (mode == 4) col += (int(width) - int(line.size())) / 2;
+    if (mode == PrintMode::Centre) col += (int(width) - int(line.size())) / 2;
     tk::putText(t.screen, row, col, line, w->fg, w->bg, sp.right);
   }
 }
@@ -253,13 +253,60 @@ void buttonOpen(Tui& t, int handle, int state, std::string caption, int row, int
   drawButtons(t, *w);
 }
 
-void windowRun(Tui& t, int startButton, int /*startField*/) {
+namespace {
+
+// A key in windowRun; true when it ends the run.
+bool dialogKey(Tui& t, Window* w, const std::string& k) {
   DialogState& d = t.dialog;
-  d = DialogState{};
+  if (tk::isEnter(k) || k == " ") {
+    d.event = tk::isEnter(k) ? DialogEvent::Enter : DialogEvent::Space;
+    d.button = w && !w->buttons.empty() ? w->buttons[size_t(w->focus)].handle : 0;
+    return true;
+  }
+  if (tk::isEsc(k)) {
+    d.event = DialogEvent::Escape;
+    return true;
+  }
+  if ((tk::isTab(k) || tk::isShiftTab(k)) && w && w->buttons.size() > 1) {
+    const int n = int(w->buttons.size());
+    w->focus = (w->focus + (tk::isTab(k) ? 1 : n - 1)) % n;
+    drawButtons(t, *w);
+  }
+  return false;
+}
+
+// A release of the left button in windowRun; true when it ends the run.
+bool dialogRelease(Tui& t, Window* w, int row, int col) {
+  DialogState& d = t.dialog;
+  if (w) {
+    for (const Button& b : w->buttons) {
+      if (buttonVisible(*w, b) && buttonRect(*w, b).contains(row, col) && col <= w->layout.right) {
+        d.event = DialogEvent::ButtonClicked;
+        d.button = b.handle;
+        return true;
+      }
+    }
+    if (w->layout.closable && closeBoxOf(w->layout).contains(row, col)) {
+      d.event = DialogEvent::CloseBox;
+      return true;
+    }
+    if (frameOf(w->layout).contains(row, col)) return false;
+  }
+  for (size_t i = t.windows.size(); i-- > 0;) {
+    if (&t.windows[i] != w && frameOf(t.windows[i].layout).contains(row, col)) {
+      d.event = DialogEvent::OtherWindow;
+      d.window = t.windows[i].layout.handle;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void windowRun(Tui& t, int startButton, int /*startField*/) {
+  t.dialog = DialogState{};
   Window* w = current(t);
-  auto focusedHandle = [&] {
-    return w && !w->buttons.empty() ? w->buttons[size_t(w->focus)].handle : 0;
-  };
   if (w && !w->buttons.empty()) {
     auto it = std::find_if(w->buttons.begin(), w->buttons.end(),
                            [&](const Button& b) { return b.handle == startButton; });
@@ -269,67 +316,13 @@ void windowRun(Tui& t, int startButton, int /*startField*/) {
     w->focus = it == w->buttons.end() ? 0 : int(it - w->buttons.begin());
     drawButtons(t, *w);
   }
+  EventWait ew;
+  ew.keysFirst = true;
+  ew.changes = true;
   for (;;) {
-    tk::pumpInput(t);
-    if (!t.input.keys.empty()) {
-      const std::string k = readKey(t);
-      if (tk::isEnter(k) || k == " ") {
-        d.event = tk::isEnter(k) ? 6 : 14;
-        d.button = focusedHandle();
-        return;
-      }
-      if (tk::isEsc(k)) {
-        d.event = 9;
-        return;
-      }
-      if ((tk::isTab(k) || tk::isShiftTab(k)) && w && w->buttons.size() > 1) {
-        const int n = int(w->buttons.size());
-        w->focus = (w->focus + (tk::isTab(k) ? 1 : n - 1)) % n;
-        drawButtons(t, *w);
-      }
-      continue;
-    }
-    tk::MouseChange mc;
-    if (tk::takeMouse(t, mc)) {
-      if (!mc.release) continue;
-      if (w) {
-        for (const Button& b : w->buttons) {
-          if (buttonVisible(*w, b) && buttonRect(*w, b).contains(mc.row, mc.col) &&
-              mc.col <= w->layout.right) {
-            d.event = 1;
-            d.button = b.handle;
-            return;
-          }
-        }
-        if (w->layout.closable && closeBoxOf(w->layout).contains(mc.row, mc.col)) {
-          d.event = 4;
-          return;
-        }
-        if (frameOf(w->layout).contains(mc.row, mc.col)) continue;
-      }
-      for (size_t i = t.windows.size(); i-- > 0;) {
-        if (&t.windows[i] != w && frameOf(t.windows[i].layout).contains(mc.row, mc.col)) {
-          d.event = 3;
-          d.window = t.windows[i].layout.handle;
-          return;
-        }
-      }
-      continue;
-    }
-    waitInput(t, WaitFor::KeysAndMouse);
-  }
-}
-
-int dialogEvent(Tui& t, int which) {
-  switch (which) {
-    case 0:
-      return t.dialog.event;
-    case 1:
-      return t.dialog.button;
-    case 3:
-      return t.dialog.window;
-    default:
-      return 0;
+    const InputEvent e = waitEvent(t, ew);
+    if (e.kind == EventKind::Key && dialogKey(t, w, e.key)) return;
+    if (e.kind == EventKind::Release && dialogRelease(t, w, e.row, e.col)) return;
   }
 }
 
@@ -358,8 +351,85 @@ void windowClose(Tui& t, int handle) {
   if (const int idx = indexOf(t, handle); idx >= 0) removeAt(t, idx);
 }
 
-int alertBox(Tui& t, int textMode, std::string_view lines, int top, int left, int bottom, int right,
-             std::string_view c1, std::string_view c2, std::string_view c3) {
+namespace {
+
+// Buttons share the last interior row of the alert box, spread evenly. Returns the
+// caption number (1..3) of each button, in order.
+std::vector<int> placeAlertButtons(Window& box, const std::string_view (&captions)[3]) {
+  std::vector<int> number;
+  int total = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (captions[i].empty()) continue;
+    number.push_back(i + 1);
+    total += int(captions[i].size()) + 4;
+  }
+  const WindowSpec& sp = box.layout;
+  const int height = sp.bottom - sp.top + 1;
+  const int gap = std::max(1, (interiorWidth(sp) - total) / (int(number.size()) + 1));
+  int col = 1 + gap;
+  for (int n : number) {
+    const std::string_view cap = captions[n - 1];
+    box.buttons.push_back(Button{n, 1, std::string(cap), height, col, 1, 0, 1});
+    col += int(cap.size()) + 4 + gap;
+  }
+  return number;
+}
+
+// The lines (joined by "|") on the rows above the buttons.
+void printAlertText(Screen& s, const WindowSpec& sp, PrintMode textMode, std::string_view lines,
+                    int textRows) {
+  const int width = interiorWidth(sp);
+  int row = sp.top;
+  for (size_t pos = 0; row < sp.top + textRows;) {
+    const size_t bar = lines.find('|', pos);
+    const std::string_view line =
+        lines.substr(pos, bar == std::string_view::npos ? lines.npos : bar - pos);
+    const std::string_view shown = line.substr(0, std::min(line.size(), size_t(width)));
+    const int at =
+        textMode == PrintMode::Centre ? sp.left + (width - int(shown.size())) / 2 : sp.left;
+    tk::putText(s, row++, at, shown, sp.textFg, sp.textBg, sp.right);
+    if (bar == std::string_view::npos) break;
+    pos = bar + 1;
+  }
+}
+
+// The alert box's keys and clicks until a button is chosen.
+int runAlert(Tui& t, Window& box, const std::vector<int>& number,
+             const std::string_view (&captions)[3]) {
+  EventWait w;
+  w.keysFirst = true;
+  w.changes = true;
+  for (;;) {
+    const InputEvent e = waitEvent(t, w);
+    if (e.kind == EventKind::Release) {
+      for (const Button& b : box.buttons)
+        if (buttonVisible(box, b) && buttonRect(box, b).contains(e.row, e.col) &&
+            e.col <= box.layout.right)
+          return b.handle;
+    }
+    if (e.kind != EventKind::Key) continue;
+    const std::string& k = e.key;
+    const int sc = tk::scanCode(k);
+    if (tk::isEnter(k) || k == " ") return number.empty() ? 0 : number[size_t(box.focus)];
+    if (tk::isEsc(k)) {
+      for (int n : number)
+        if (captions[n - 1] == "CANCEL") return n;
+      return 0;
+    }
+    if (!number.empty() &&
+        (tk::isTab(k) || tk::isShiftTab(k) || sc == tk::kScanLeft || sc == tk::kScanRight)) {
+      const int n = int(number.size());
+      const bool back = tk::isShiftTab(k) || sc == tk::kScanLeft;
+      box.focus = (box.focus + (back ? n - 1 : 1)) % n;
+      drawButtons(t, box);
+    }
+  }
+}
+
+}  // namespace
+
+int alertBox(Tui& t, PrintMode textMode, std::string_view lines, int top, int left, int bottom,
+             int right, std::string_view c1, std::string_view c2, std::string_view c3) {
   Screen& s = t.screen;
   Window box;
   WindowSpec& sp = box.layout;
@@ -380,76 +450,13 @@ int alertBox(Tui& t, int textMode, std::string_view lines, int top, int left, in
   saveState(s, box);
   drawWindow(s, sp);
 
-  // Buttons share the last interior row, spread evenly; the text takes the rows above.
   const std::string_view captions[3] = {c1, c2, c3};
-  std::vector<int> number;  // the caption number (1..3) of each button
-  int total = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (captions[i].empty()) continue;
-    number.push_back(i + 1);
-    total += int(captions[i].size()) + 4;
-  }
-  const int width = interiorWidth(sp);
+  const std::vector<int> number = placeAlertButtons(box, captions);
   const int height = sp.bottom - sp.top + 1;
-  const int gap = std::max(1, (width - total) / (int(number.size()) + 1));
-  int col = 1 + gap;
-  for (int n : number) {
-    const std::string_view cap = captions[n - 1];
-    box.buttons.push_back(Button{n, 1, std::string(cap), height, col, 1, 0, 1});
-    col += int(cap.size()) + 4 + gap;
-  }
-
-  const int textRows = number.empty() ? height : height - 1;
-  int row = sp.top;
-  for (size_t pos = 0; row < sp.top + textRows;) {
-    const size_t bar = lines.find('|', pos);
-    const std::string_view line =
-        lines.substr(pos, bar == std::string_view::npos ? lines.npos : bar - pos);
-    const std::string_view shown = line.substr(0, std::min(line.size(), size_t(width)));
-    const int at = textMode == 4 ? sp.left + (width - int(shown.size())) / 2 : sp.left;
-    tk::putText(s, row++, at, shown, sp.textFg, sp.textBg, sp.right);
-    if (bar == std::string_view::npos) break;
-    pos = bar + 1;
-  }
-
+  printAlertText(s, sp, textMode, lines, number.empty() ? height : height - 1);
   box.focus = 0;
   drawButtons(t, box);
-  auto cancelButton = [&] {
-    for (int n : number)
-      if (captions[n - 1] == "CANCEL") return n;
-    return 0;
-  };
-
-  int result = -1;
-  while (result < 0) {
-    tk::pumpInput(t);
-    if (!t.input.keys.empty()) {
-      const std::string k = readKey(t);
-      const int sc = tk::scanCode(k);
-      if (tk::isEnter(k) || k == " ") {
-        result = number.empty() ? 0 : number[size_t(box.focus)];
-      } else if (tk::isEsc(k)) {
-        result = cancelButton();
-      } else if (!number.empty() && (tk::isTab(k) || tk::isShiftTab(k) || sc == tk::kScanLeft ||
-                                     sc == tk::kScanRight)) {
-        const int n = int(number.size());
-        const bool back = tk::isShiftTab(k) || sc == tk::kScanLeft;
-        box.focus = (box.focus + (back ? n - 1 : 1)) % n;
-        drawButtons(t, box);
-      }
-      continue;
-    }
-    tk::MouseChange mc;
-    if (tk::takeMouse(t, mc)) {
-      if (mc.release)
-        for (const Button& b : box.buttons)
-          if (buttonVisible(box, b) && buttonRect(box, b).contains(mc.row, mc.col) &&
-              mc.col <= sp.right)
-            result = b.handle;
-      continue;
-    }
-    waitInput(t, WaitFor::KeysAndMouse);
-  }
+  const int result = runAlert(t, box, number, captions);
   restoreUnder(s, box);
   restoreState(s, box);
   return result;

@@ -49,13 +49,14 @@ TEST(MenuBar, ShortcutsFollowTheirRegistrationOrder) {
     RouteFixture f;
     buildMenuBar(f.app, 0);
     f.type(c.key);
-    const std::string got = menuPollKey(f.app.tui);
+    const MenuPoll got = menuPollKey(f.app.tui);
     if (c.menu == 0) {
-      EXPECT_EQ(got, c.key);
+      EXPECT_EQ(got.key, c.key);
     } else {
-      ASSERT_EQ(got, "menu");
-      EXPECT_EQ(menuChoice(f.app.tui, 0), c.menu);
-      EXPECT_EQ(menuChoice(f.app.tui, 1), c.item);
+      ASSERT_EQ(got.kind, MenuPoll::Kind::Command);
+      const MenuPick pick = takeMenuChoice(f.app.tui);
+      EXPECT_EQ(pick.menu, c.menu);
+      EXPECT_EQ(pick.item, c.item);
     }
   }
 }

@@ -146,7 +146,7 @@ TEST(HelpWindows, MenuBarIsOffWhileTheSelectionHelpIsOpen) {
   // Back on after the window: the shortcut selects again.
   EXPECT_TRUE(f.app.tui.menu.on);
   typeText(watch, "R");
-  EXPECT_EQ(menuPollKey(f.app.tui), "menu");
+  EXPECT_EQ(menuPollKey(f.app.tui).kind, MenuPoll::Kind::Command);
 }
 
 TEST(HelpWindows, RouteHelpLeavesTheMenuBarAlone) {

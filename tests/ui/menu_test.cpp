@@ -48,17 +48,21 @@ struct MenuTest : testing_tk::ToolkitTest {
     menuShow(t);
   }
 
-  // Runs one poll; a pending choice comes back as {menu, item}, otherwise {-1, -1}.
+  // Runs one poll; a pending choice comes back as result "menu" and {menu, item},
+  // otherwise the key and {-1, -1}.
   struct Poll {
     std::string result;
     int menu = -1, item = -1;
   };
   Poll poll() {
     Poll p;
-    p.result = menuPollKey(t);
-    if (p.result == "menu") {
-      p.menu = menuChoice(t, 0);
-      p.item = menuChoice(t, 1);
+    const MenuPoll r = menuPollKey(t);
+    p.result = r.key;
+    if (r.kind == MenuPoll::Kind::Command) {
+      p.result = "menu";
+      const MenuPick c = takeMenuChoice(t);
+      p.menu = c.menu;
+      p.item = c.item;
     }
     return p;
   }
@@ -145,11 +149,12 @@ TEST_F(MenuTest, ShortcutOfADisabledItemIsPassedOver) {
 
 TEST_F(MenuTest, PendingChoiceIsReportedUntilTaken) {
   typeText(hc, "Mx");
-  EXPECT_EQ(menuPollKey(t), "menu");
-  EXPECT_EQ(menuPollKey(t), "menu");  // no key read while a choice waits
-  EXPECT_EQ(menuChoice(t, 0), 2);
-  EXPECT_EQ(menuChoice(t, 1), 1);
-  EXPECT_EQ(menuPollKey(t), "x");
+  EXPECT_EQ(menuPollKey(t).kind, MenuPoll::Kind::Command);
+  EXPECT_EQ(menuPollKey(t).kind, MenuPoll::Kind::Command);  // no key read while a choice waits
+  const MenuPick c = takeMenuChoice(t);
+  EXPECT_EQ(c.menu, 2);
+  EXPECT_EQ(c.item, 1);
+  EXPECT_EQ(menuPollKey(t).key, "x");
 }
 
 TEST_F(MenuTest, BarOffPassesEveryKeyThroughAndLeavesClicks) {
@@ -157,17 +162,17 @@ TEST_F(MenuTest, BarOffPassesEveryKeyThroughAndLeavesClicks) {
   const char* keys[] = {"R", "Alt-F", "F10", "Alt-U"};
   for (const char* k : keys) {
     pressKey(hc, k);
-    EXPECT_EQ(menuPollKey(t), keyCode(k)) << k;
+    EXPECT_EQ(menuPollKey(t).key, keyCode(k)) << k;
   }
   clickAt(hc, 1, 4);
-  EXPECT_EQ(menuPollKey(t), "");
+  EXPECT_EQ(menuPollKey(t).kind, MenuPoll::Kind::None);
   EXPECT_EQ(t.input.mouse.size(), 2u);  // the click is left for the screen
   EXPECT_FALSE(t.menu.pending);
   t.input.mouse.clear();
 
   menuOn(t);
   typeText(hc, "R");
-  EXPECT_EQ(menuPollKey(t), "menu");
+  EXPECT_EQ(menuPollKey(t).kind, MenuPoll::Kind::Command);
 }
 
 TEST_F(MenuTest, OpenersOpenTheirMenu) {
@@ -186,7 +191,7 @@ TEST_F(MenuTest, OpenersOpenTheirMenu) {
   }
   // An Alt letter that no title carries is an ordinary key.
   pressKey(hc, "Alt-Z");
-  EXPECT_EQ(menuPollKey(t), keyCode("Alt-Z"));
+  EXPECT_EQ(menuPollKey(t).key, keyCode("Alt-Z"));
 }
 
 TEST_F(MenuTest, ClickOnATitleOpensThatMenu) {
@@ -227,7 +232,7 @@ TEST_F(MenuTest, PressTakenByTheScreensPollStillOpensItsMenu) {
 
 TEST_F(MenuTest, ClickOnRowOneBesideTheTitlesIsLeftAlone) {
   clickAt(hc, 1, 60);
-  EXPECT_EQ(menuPollKey(t), "");
+  EXPECT_EQ(menuPollKey(t).kind, MenuPoll::Kind::None);
   EXPECT_EQ(t.input.mouse.size(), 2u);
   EXPECT_EQ(row(2), "");  // no pull-down
 }

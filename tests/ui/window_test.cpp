@@ -58,7 +58,7 @@ struct WindowTest : testing_tk::ToolkitTest {
   // Opens a window with a bit of everything drawn in it.
   void openBusy(const WindowSpec& w) {
     ASSERT_TRUE(windowOpen(t, w));
-    windowPrint(t, 1, "some text");
+    windowPrint(t, PrintMode::Clip, "some text");
     windowLine(t, 2);
     buttonOpen(t, 1, 2, "OK", w.bottom - w.top + 2, 2, 1, 0, 1);
   }
@@ -185,29 +185,29 @@ TEST_F(WindowTest, RuleJoinsTheFrame) {
 
 TEST_F(WindowTest, PrintModes) {
   struct Case {
-    int mode;
+    PrintMode mode;
     std::string text;
     std::vector<std::string> rows;  // interior rows 1.., ten columns wide
   };
   const Case cases[] = {
-      {1, "abcdefghijklmno", {"abcdefghij"}},
-      {2, "abcdefghijklmno", {"abcdefghij", "klmno"}},
-      {3, "the quick brown fox", {"the quick", "brown fox"}},
-      {3, "one two three", {"one two", "three"}},
-      {3, "abcdefghijklm xy", {"abcdefghij", "klm xy"}},
-      {3, "ab  cdefghij", {"ab", "cdefghij"}},
-      {4, "abc", {"   abc"}},
-      {4, "abcdefghijkl", {"abcdefghij"}},
-      {1, "", {""}},
+      {PrintMode::Clip, "abcdefghijklmno", {"abcdefghij"}},
+      {PrintMode::Wrap, "abcdefghijklmno", {"abcdefghij", "klmno"}},
+      {PrintMode::WordWrap, "the quick brown fox", {"the quick", "brown fox"}},
+      {PrintMode::WordWrap, "one two three", {"one two", "three"}},
+      {PrintMode::WordWrap, "abcdefghijklm xy", {"abcdefghij", "klm xy"}},
+      {PrintMode::WordWrap, "ab  cdefghij", {"ab", "cdefghij"}},
+      {PrintMode::Centre, "abc", {"   abc"}},
+      {PrintMode::Centre, "abcdefghijkl", {"abcdefghij"}},
+      {PrintMode::Clip, "", {""}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(windowOpen(t, layout(1, 5, 11, 9, 20)));
     windowPrint(t, c.mode, c.text);
-    windowPrint(t, 1, "next");
+    windowPrint(t, PrintMode::Clip, "next");
     for (size_t i = 0; i < c.rows.size(); ++i) {
       std::string shown = rowText(t.screen, 5 + int(i)).substr(10, 10);
       while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-      EXPECT_EQ(shown, c.rows[i]) << c.mode << " " << c.text;
+      EXPECT_EQ(shown, c.rows[i]) << int(c.mode) << " " << c.text;
     }
     // Each print ends its line.
     EXPECT_EQ(rowText(t.screen, 5 + int(c.rows.size())).substr(10, 4), "next") << c.text;
@@ -218,9 +218,9 @@ TEST_F(WindowTest, PrintModes) {
 TEST_F(WindowTest, PrintingStopsAtTheBottomAndUsesTheTextColour) {
   ASSERT_TRUE(windowOpen(t, layout(1, 5, 11, 6, 20)));
   windowTextColor(t, 14, 1);
-  windowPrint(t, 1, "one");
-  windowPrint(t, 1, "two");
-  windowPrint(t, 2, "three four five six");
+  windowPrint(t, PrintMode::Clip, "one");
+  windowPrint(t, PrintMode::Clip, "two");
+  windowPrint(t, PrintMode::Wrap, "three four five six");
   EXPECT_EQ(at(5, 11), (Cell{'o', 14, 1}));
   EXPECT_EQ(rowText(t.screen, 7).substr(9, 12), str(200) + str(205, 10) + str(188));
 }
@@ -242,20 +242,21 @@ TEST_F(WindowTest, RunReportsTheEvent) {
     const char* name;
     std::vector<const char*> keys;
     int clickRow, clickCol;  // 0: no click
-    int event, button, window;
+    DialogEvent event;
+    int button, window;
   };
   const Case cases[] = {
-      {"Enter", {"Enter"}, 0, 0, 6, 1, 0},
-      {"Esc", {"Esc"}, 0, 0, 9, 0, 0},
-      {"space", {"Space"}, 0, 0, 14, 1, 0},
-      {"Tab moves the focus", {"Tab", "Enter"}, 0, 0, 6, 5, 0},
-      {"Tab wraps", {"Tab", "Tab", "Space"}, 0, 0, 14, 1, 0},
-      {"Shift-Tab", {"ShiftTab", "Enter"}, 0, 0, 6, 5, 0},
-      {"other keys wait", {"x", "Up", "Esc"}, 0, 0, 9, 0, 0},
-      {"click a button", {}, 19, 52, 1, 1, 0},
-      {"click the other button", {}, 12, 33, 1, 5, 0},
-      {"close box", {}, 9, 30, 4, 0, 0},
-      {"another window", {}, 4, 5, 3, 0, 7},
+      {"Enter", {"Enter"}, 0, 0, DialogEvent::Enter, 1, 0},
+      {"Esc", {"Esc"}, 0, 0, DialogEvent::Escape, 0, 0},
+      {"space", {"Space"}, 0, 0, DialogEvent::Space, 1, 0},
+      {"Tab moves the focus", {"Tab", "Enter"}, 0, 0, DialogEvent::Enter, 5, 0},
+      {"Tab wraps", {"Tab", "Tab", "Space"}, 0, 0, DialogEvent::Space, 1, 0},
+      {"Shift-Tab", {"ShiftTab", "Enter"}, 0, 0, DialogEvent::Enter, 5, 0},
+      {"other keys wait", {"x", "Up", "Esc"}, 0, 0, DialogEvent::Escape, 0, 0},
+      {"click a button", {}, 19, 52, DialogEvent::ButtonClicked, 1, 0},
+      {"click the other button", {}, 12, 33, DialogEvent::ButtonClicked, 5, 0},
+      {"close box", {}, 9, 30, DialogEvent::CloseBox, 0, 0},
+      {"another window", {}, 4, 5, DialogEvent::OtherWindow, 0, 7},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(windowOpen(t, layout(7, 3, 3, 6, 12)));
@@ -265,9 +266,9 @@ TEST_F(WindowTest, RunReportsTheEvent) {
     if (c.clickRow) clickAt(hc, c.clickRow, c.clickCol);
     for (const char* k : c.keys) pressKey(hc, k);
     windowRun(t, 1, 0);
-    EXPECT_EQ(dialogEvent(t, 0), c.event) << c.name;
-    EXPECT_EQ(dialogEvent(t, 1), c.button) << c.name;
-    EXPECT_EQ(dialogEvent(t, 3), c.window) << c.name;
+    EXPECT_EQ(t.dialog.event, c.event) << c.name;
+    EXPECT_EQ(t.dialog.button, c.button) << c.name;
+    EXPECT_EQ(t.dialog.window, c.window) << c.name;
     EXPECT_TRUE(hc.script.empty()) << c.name;
     windowClose(t, 0);
   }
@@ -290,7 +291,7 @@ TEST_F(WindowTest, ClicksThatAreNotEventsAreIgnored) {
     release(c.releaseRow, c.releaseCol);
     pressKey(hc, "Esc");
     windowRun(t, 1, 0);
-    EXPECT_EQ(dialogEvent(t, 0), 9) << c.name;
+    EXPECT_EQ(t.dialog.event, DialogEvent::Escape) << c.name;
     windowClose(t, 0);
   }
 }
@@ -302,7 +303,7 @@ TEST_F(WindowTest, HelpDialogLoopClosesTheWindow) {
   const char* ways[] = {"Enter", "Space", "Esc", "click", "close box"};
   for (const char* way : ways) {
     ASSERT_TRUE(windowOpen(t, helpSpec()));
-    windowPrint(t, 1, "");
+    windowPrint(t, PrintMode::Clip, "");
     windowLine(t, 8);
     buttonOpen(t, 1, 2, "CLOSE", 10, 20, 1, 0, 1);
     if (std::string(way) == "click")
@@ -313,19 +314,21 @@ TEST_F(WindowTest, HelpDialogLoopClosesTheWindow) {
       pressKey(hc, way);
     for (bool done = false; !done;) {
       windowRun(t, 1, 0);
-      switch (dialogEvent(t, 0)) {
-        case 1:
-        case 4:
-        case 6:
-        case 14:
+      switch (t.dialog.event) {
+        case DialogEvent::ButtonClicked:
+        case DialogEvent::CloseBox:
+        case DialogEvent::Enter:
+        case DialogEvent::Space:
           windowClose(t, currentWindow(t));
           done = currentWindow(t) == 0;
           break;
-        case 3:
-          windowSetCurrent(t, dialogEvent(t, 3));
+        case DialogEvent::OtherWindow:
+          windowSetCurrent(t, t.dialog.window);
           break;
-        case 9:
+        case DialogEvent::Escape:
           done = true;
+          break;
+        case DialogEvent::None:
           break;
       }
     }
@@ -337,16 +340,16 @@ TEST_F(WindowTest, HelpDialogLoopClosesTheWindow) {
 TEST_F(WindowTest, RunWithoutAWindowStillEndsOnAKey) {
   pressKey(hc, "Enter");
   windowRun(t, 1, 0);
-  EXPECT_EQ(dialogEvent(t, 0), 6);
-  EXPECT_EQ(dialogEvent(t, 1), 0);
+  EXPECT_EQ(t.dialog.event, DialogEvent::Enter);
+  EXPECT_EQ(t.dialog.button, 0);
 }
 
 // --- the alert box -----------------------------------------------------------------
 
 struct AlertTest : WindowTest {
   int quitQuestion() {
-    return alertBox(t, 4, "Do you REALLY want to Quit Talvorin PC?", 12, 20, 14, 62, "YES", "NO",
-                    "");
+    return alertBox(t, PrintMode::Centre, "Do you REALLY want to Quit Talvorin PC?", 12, 20, 14, 62,
+                    "YES", "NO", "");
   }
 };
 
@@ -406,16 +409,18 @@ TEST_F(AlertTest, EscapeGivesTheCancelButton) {
   };
   for (const auto& c : cases) {
     pressKey(hc, "Esc");
-    EXPECT_EQ(alertBox(t, 4, "Sure?", 10, 20, 12, 60, c.c1, c.c2, c.c3), c.result) << c.c3;
+    EXPECT_EQ(alertBox(t, PrintMode::Centre, "Sure?", 10, 20, 12, 60, c.c1, c.c2, c.c3), c.result)
+        << c.c3;
   }
 }
 
 TEST_F(AlertTest, SeveralLinesAndMissingFirstButton) {
   pressKey(hc, "Enter");
   // Without a first caption the focus starts on the first button there is.
-  EXPECT_EQ(alertBox(t, 4, "one|two", 10, 20, 13, 60, "", "GO", "STOP"), 2);
-  EXPECT_THROW(alertBox(t, 1, "first|second|third|fourth", 10, 20, 12, 60, "OK", "", ""),
-               ScriptExhausted);
+  EXPECT_EQ(alertBox(t, PrintMode::Centre, "one|two", 10, 20, 13, 60, "", "GO", "STOP"), 2);
+  EXPECT_THROW(
+      alertBox(t, PrintMode::Clip, "first|second|third|fourth", 10, 20, 12, 60, "OK", "", ""),
+      ScriptExhausted);
   // Only the rows above the buttons carry text.
   EXPECT_EQ(find(10, "first"), 20);
   EXPECT_EQ(find(11, "second"), 20);
