@@ -22,6 +22,7 @@ struct NetworkSpec {
   int extraRoads = 2;    // roads per city beyond the chain that keeps the network connected
   int interstateMph = 55;
   int otherMph = 45;
+  bool paddedNames = false;  // "City00001" instead of "City1": name order is number order
 };
 
 struct Road {
@@ -89,7 +90,9 @@ inline NetworkText generateNetwork(const NetworkSpec& shape) {
   for (int i = 1; i <= n; ++i) {
     const std::string state = kStates[rng() % (sizeof kStates / sizeof *kStates)];
     const auto& list = lists[size_t(i)];
-    out.dat.append(" ").append(std::to_string(i)).append(" ,City").append(std::to_string(i));
+    std::string digits = std::to_string(i);
+    if (shape.paddedNames && digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
+    out.dat.append(" ").append(std::to_string(i)).append(" ,City").append(digits);
     out.dat.append(",").append(state).append(", ").append(std::to_string(list.size()));
     out.dat.append(" \r\n");
     if (list.empty()) {
