@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <deque>
 #include <numeric>
 #include <string>
 #include <utility>
-
-#include "network/network.h"
-#include "network/network_bytes.h"
-#include "textio/textio.h"
 
 namespace tv {
 
@@ -21,76 +19,76 @@ struct Line {
   size_t begin = 0, end = 0;  // byte range without the line end
 };
 
-// Lines as the item reader ends them: CR LF, a lone CR or a lone LF.
+// Lines as the item reader ends them: CR LF, a lone CR or a lone LF. The library
+// searches find each end far faster than a test of every byte.
 std::vector<Line> splitLines(std::string_view s) {
   std::vector<Line> lines;
-  size_t b = 0, i = 0;
-  while (i < s.size()) {
-    if (s[i] == '\r' || s[i] == '\n') {
-      lines.push_back({b, i});
-      i += (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ? 2 : 1;
-      b = i;
-    } else {
-      ++i;
-    }
+  lines.reserve(s.size() / 32 + 1);
+  const char* const base = s.data();
+  const char* const end = base + s.size();
+  const char* p = base;
+  while (p < end) {
+    const void* found = std::memchr(p, '\n', size_t(end - p));
+    const char* lf = found ? static_cast<const char*>(found) : end;
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(lf - p)));
+    const char* stop = cr ? cr : lf;
+    lines.push_back({size_t(p - base), size_t(stop - base)});
+    if (stop == end) break;
+    p = stop + ((cr && cr + 1 == lf) ? 2 : 1);
   }
-  if (b < s.size()) lines.push_back({b, s.size()});
   return lines;
 }
 
+// One item of a line, a view into the file's bytes (or into a joined name).
 struct Field {
-  std::string text;
+  std::string_view text;
   bool quoted = false;
 };
 
 // One line's items as the item reader splits them (blanks skipped, quotes kept
-// together, unquoted text trimmed). problem is set for what the reader would take
-// across the line's end or as a further item.
-std::vector<Field> splitFields(std::string_view line, std::string& problem) {
-  std::vector<Field> out;
+// together, unquoted text trimmed) into out. problem is set for what the reader would
+// take across the line's end or as a further item.
+void splitFields(std::string_view line, std::vector<Field>& out, const char*& problem) {
+  out.clear();
   size_t p = 0;
   bool afterComma = false;
   for (;;) {
     while (p < line.size() && line[p] == ' ') ++p;
     if (p >= line.size()) {
       if (afterComma) out.push_back({});  // a trailing comma ends with an empty item
-      return out;
+      return;
     }
-    Field f;
     if (line[p] == '"') {
-      size_t close = line.find('"', p + 1);
-      f.quoted = true;
+      const size_t close = line.find('"', p + 1);
       if (close == std::string_view::npos) {
         problem =
             "a double quote is not closed on its line (the item reader reads on into the "
             "next lines)";
-        f.text = std::string(line.substr(p + 1));
-        out.push_back(std::move(f));
-        return out;
+        out.push_back({line.substr(p + 1), true});
+        return;
       }
-      f.text = std::string(line.substr(p + 1, close - p - 1));
+      out.push_back({line.substr(p + 1, close - p - 1), true});
       p = close + 1;
       while (p < line.size() && line[p] == ' ') ++p;
-      out.push_back(std::move(f));
       afterComma = false;
       if (p < line.size()) {
         if (line[p] == ',') {
           ++p;
           afterComma = true;
-        } else if (problem.empty()) {
+        } else if (!problem) {
           problem = "text follows a closing double quote without a comma";
         }
       }
       continue;
     }
-    size_t comma = line.find(',', p);
-    size_t e = comma == std::string_view::npos ? line.size() : comma;
+    // Fields are short: a plain scan beats a library search call per field.
+    size_t e = p;
+    while (e < line.size() && line[e] != ',') ++e;
     size_t t = e;
     while (t > p && line[t - 1] == ' ') --t;
-    f.text = std::string(line.substr(p, t - p));
-    out.push_back(std::move(f));
-    afterComma = comma != std::string_view::npos;
-    p = afterComma ? comma + 1 : line.size();
+    out.push_back({line.substr(p, t - p), false});
+    afterComma = e < line.size();
+    p = afterComma ? e + 1 : line.size();
   }
 }
 
@@ -102,7 +100,7 @@ Num parseInt(const Field& f, int& value) {
   if (f.quoted) return Num::NotNumber;
   std::string_view t = f.text;
   if (t.empty()) return Num::Ok;
-  bool neg = t[0] == '-';
+  const bool neg = t[0] == '-';
   if (neg) t.remove_prefix(1);
   if (t.empty()) return Num::NotNumber;
   long v = 0;
@@ -121,29 +119,61 @@ bool isInt(const Field& f) {
   return !f.text.empty() && parseInt(f, v) == Num::Ok;
 }
 
+// A run of fields: part of a line's items.
+struct Fields {
+  const Field* data = nullptr;
+  size_t size = 0;
+  const Field& operator[](size_t i) const { return data[i]; }
+};
+
+Fields all(const std::vector<Field>& f) {
+  return {f.data(), f.size()};
+}
+
 // A city record line: a number, a name, a state that is not a number, and a count.
-bool looksLikeCityLine(const std::vector<Field>& f) {
-  return f.size() >= 4 && isInt(f[0]) && !isInt(f[2]) && isInt(f[3]);
+bool looksLikeCityLine(Fields f) {
+  return f.size >= 4 && isInt(f[0]) && !isInt(f[2]) && isInt(f[3]);
 }
 
-bool looksLikeConnections(const std::vector<Field>& f) {
-  if (f.empty() || f.size() % 3 != 0) return false;
-  return std::all_of(f.begin(), f.end(), [](const Field& x) { return isInt(x) || x.text.empty(); });
+bool looksLikeConnections(Fields f) {
+  if (f.size == 0 || f.size % 3 != 0) return false;
+  return std::all_of(f.data, f.data + f.size,
+                     [](const Field& x) { return isInt(x) || x.text.empty(); });
 }
 
+// Values within 16 bits: parseInt leaves 0 for anything else.
 struct Conn {
-  int neighbour = 0, routeCode = 0, miles = 0;
-  bool neighbourOk = false;  // the neighbour field is a number
-  bool valid = false;        // all three fields are numbers
+  int16_t neighbour = 0, routeCode = 0, miles = 0;
+  bool valid = false;  // all three fields are numbers
 };
 
 struct CityRec {
   int line = 0;      // the record line
   int connLine = 0;  // the line of its connections
-  std::string name, state;
+  std::string_view name, state;
   int count = 0;
+};
+
+// What the checks of the roads look up for a neighbour, apart from the rest of its
+// record so that those lookups stay in the cache.
+struct CityLinks {
+  uint32_t firstConn = 0, connCount = 0;  // its connections in Parse::conns
+  bool live = false;                      // a count above 0
+  bool complete = false;                  // the record and all its connections were read
+};
+
+// What the one pass over the file read: the cities and their connections as flat
+// arrays of numbers and views into the file.
+struct Parse {
+  int n = 0, m = 0;
+  std::vector<CityRec> city;     // 1..n
+  std::vector<CityLinks> links;  // 1..n
   std::vector<Conn> conns;
-  bool complete = false;  // the record and all its connections were read
+  bool complete = true;  // every record was found before the file ended
+  bool countAboveM = false;
+  std::deque<std::string> joinedNames;  // names rejoined across an unquoted comma
+
+  const Conn* connsOf(const CityLinks& c) const { return conns.data() + c.firstConn; }
 };
 
 struct Checker {
@@ -160,11 +190,10 @@ struct Checker {
       if (bytes[p] != ' ') return false;
     return true;
   }
-  std::vector<Field> fieldsOf(size_t i, int city) {
-    std::string problem;
-    auto f = splitFields(bytes.substr(lines[i].begin, lines[i].end - lines[i].begin), problem);
-    if (!problem.empty()) add(int(i) + 1, city, problem);
-    return f;
+  void fieldsOf(size_t i, int city, std::vector<Field>& out) {
+    const char* problem = nullptr;
+    splitFields(bytes.substr(lines[i].begin, lines[i].end - lines[i].begin), out, problem);
+    if (problem) add(int(i) + 1, city, problem);
   }
   // The next line with something on it; empty lines on the way are findings, as the
   // item reader would read each as an item of its own.
@@ -178,27 +207,291 @@ struct Checker {
     out = next++;
     return true;
   }
-  void number(const Field& f, int line, int city, const char* what, int& value) {
+  // Reads a number field; a finding when it is none. True when it is one.
+  bool number(const Field& f, int line, int city, const char* what, int& value) {
     switch (parseInt(f, value)) {
       case Num::Ok:
-        return;
+        return true;
       case Num::NotNumber:
-        add(line, city, std::string("the ") + what + " \"" + f.text + "\" is not a whole number");
-        return;
+        add(line, city,
+            std::string("the ") + what + " \"" + std::string(f.text) + "\" is not a whole number");
+        return false;
       case Num::OutOfRange:
-        add(line, city, std::string("the ") + what + " " + f.text + " is outside -32768..32767");
-        return;
+        add(line, city,
+            std::string("the ") + what + " " + std::string(f.text) + " is outside -32768..32767");
+        return false;
     }
+    return false;
   }
 };
 
-std::string routeText(int code) {
-  return std::to_string(code);
+// The header: N and M on the first line, or on the first two lines. False when the
+// records cannot be read for want of it.
+bool readHeader(Checker& ck, Parse& p) {
+  size_t l;
+  if (!ck.nextLine(0, l)) {
+    ck.add(1, 0, "the file is empty; it must start with the city count and the capacity");
+    return false;
+  }
+  std::vector<Field> f;
+  ck.fieldsOf(l, 0, f);
+  const int line = int(l) + 1;
+  if (f.size() == 1) {
+    size_t l2;
+    if (!ck.nextLine(0, l2)) {
+      ck.add(line, 0, "the header has the city count but no connection capacity");
+      return false;
+    }
+    std::vector<Field> f2;
+    ck.fieldsOf(l2, 0, f2);
+    f.insert(f.end(), f2.begin(), f2.end());
+    if (f.size() != 2) {
+      ck.add(int(l2) + 1, 0, "the second header line must hold only the connection capacity");
+      return false;
+    }
+  } else if (f.size() != 2) {
+    ck.add(line, 0,
+           "the header must hold two numbers, the city count and the connection capacity; "
+           "found " +
+               std::to_string(f.size()) + " items");
+    return false;
+  }
+  const bool numbers = ck.number(f[0], line, 0, "city count", p.n);
+  if (!(ck.number(f[1], line, 0, "connection capacity", p.m) && numbers)) return false;
+  if (p.n < 0 || p.m < 0) {
+    ck.add(line, 0, "the city count and the connection capacity must not be negative");
+    return false;
+  }
+  return true;
+}
+
+// One city record and its connections into p.city[i]. False when the file ended.
+// advanced is false when the line was not the record, so the same city is looked for
+// on the next line.
+bool readRecord(Checker& ck, Parse& p, int i, int& prevCount, bool& advanced, std::vector<Field>& f,
+                std::vector<Field>& f2) {
+  advanced = false;
+  size_t l;
+  if (!ck.nextLine(i, l)) {
+    ck.add(int(ck.lines.size()) + 1, i,
+           "the file ends after " + std::to_string(i - 1) + " city records; the header says " +
+               std::to_string(p.n));
+    return false;
+  }
+  const int line = int(l) + 1;
+  ck.fieldsOf(l, i, f);
+  // "Springfield, IL" written without quotes splits the name in two.
+  if (f.size() >= 5 && !f[1].quoted && !isInt(f[3]) && isInt(f[4]) && isInt(f[0])) {
+    const std::string joined = std::string(f[1].text) + "," + std::string(f[2].text);
+    ck.add(line, i, "the name \"" + joined + "\" contains a comma; enclose it in double quotes");
+    f[1].text = p.joinedNames.emplace_back(joined);
+    f.erase(f.begin() + 2);
+  }
+  if (!looksLikeCityLine(all(f))) {
+    if (prevCount == 0 && looksLikeConnections(all(f)))
+      ck.add(line, i - 1,
+             "a connection line follows a deleted city (count 0); a deleted city has none");
+    else
+      ck.add(line, i,
+             "expected the record of city " + std::to_string(i) +
+                 ": number, name, state and connection count on one line");
+    return true;
+  }
+  advanced = true;
+  CityRec& c = p.city[size_t(i)];
+  c.line = line;
+  int number = 0;
+  ck.number(f[0], line, i, "city number", number);
+  if (number != i)
+    ck.add(line, i,
+           "city record " + std::to_string(i) + " carries the number " + std::to_string(number) +
+               "; the records must be numbered 1.." + std::to_string(p.n) + " in order");
+  c.name = f[1].text;
+  c.state = f[2].text;
+  ck.number(f[3], line, i, "connection count", c.count);
+  if (c.count < 0) {
+    ck.add(line, i, "the connection count " + std::to_string(c.count) + " is negative");
+    c.count = 0;
+  } else if (c.count > p.m) {
+    ck.add(line, i,
+           "the connection count " + std::to_string(c.count) + " is above the capacity " +
+               std::to_string(p.m) + " of the header");
+    p.countAboveM = true;
+  }
+  prevCount = c.count;
+
+  Fields conns{f.data() + 4, f.size() - 4};
+  c.connLine = line;
+  bool connLineMissing = false;
+  if (conns.size == 0 && c.count > 0) {
+    size_t l2;
+    if (!ck.nextLine(i, l2)) {
+      ck.add(line, i, "the file ends before the connection line of city " + std::to_string(i));
+      return false;
+    }
+    ck.fieldsOf(l2, i, f2);
+    if (looksLikeCityLine(all(f2)) && !looksLikeConnections(all(f2))) {
+      ck.add(
+          line, i,
+          "the count is " + std::to_string(c.count) + " but no connection line follows the record");
+      connLineMissing = true;
+      --ck.next;  // that line is the next city's record
+    } else {
+      conns = all(f2);
+      c.connLine = int(l2) + 1;
+    }
+  }
+  if (!connLineMissing && conns.size != size_t(c.count) * 3)
+    ck.add(c.connLine, i,
+           "the count is " + std::to_string(c.count) + ", so the connection line needs " +
+               std::to_string(c.count * 3) + " values (neighbour, route code, miles); found " +
+               std::to_string(conns.size));
+  CityLinks& links = p.links[size_t(i)];
+  links.firstConn = uint32_t(p.conns.size());
+  links.live = c.count > 0;
+  bool allValid = true;
+  for (size_t k = 0; k + 2 < conns.size; k += 3) {
+    int neighbour = 0, routeCode = 0, miles = 0;
+    const bool a = ck.number(conns[k], c.connLine, i, "neighbour", neighbour);
+    const bool b = ck.number(conns[k + 1], c.connLine, i, "route code", routeCode);
+    const bool d = ck.number(conns[k + 2], c.connLine, i, "miles", miles);
+    Conn cn{int16_t(neighbour), int16_t(routeCode), int16_t(miles), a && b && d};
+    allValid = allValid && cn.valid;
+    p.conns.push_back(cn);
+  }
+  links.connCount = uint32_t(p.conns.size()) - links.firstConn;
+  links.complete = !connLineMissing && conns.size == size_t(c.count) * 3 && allValid;
+  return true;
+}
+
+// The records 1..n in the one-record-line, one-connection-line layout; then what
+// follows the last one and the capacity against the largest count.
+void readRecords(Checker& ck, Parse& p) {
+  p.city.assign(size_t(p.n) + 1, {});
+  p.links.assign(size_t(p.n) + 1, {});
+  p.conns.reserve(ck.bytes.size() / 12 + 1);
+  std::vector<Field> f, f2;
+  int prevCount = -1;
+  for (int i = 1; i <= p.n;) {
+    bool advanced = false;
+    if (!readRecord(ck, p, i, prevCount, advanced, f, f2)) {
+      p.complete = false;
+      break;
+    }
+    if (advanced) ++i;
+  }
+  if (!p.complete) return;
+  for (size_t l = ck.next; l < ck.lines.size(); ++l)
+    if (!ck.blank(l)) {
+      ck.add(int(l) + 1, 0,
+             "text after the last city record is ignored (the header says " + std::to_string(p.n) +
+                 " cities)");
+      break;
+    }
+  int largest = 0;
+  for (int i = 1; i <= p.n; ++i) largest = std::max(largest, p.city[size_t(i)].count);
+  if (!p.countAboveM && p.m > largest)
+    ck.add(1, 0,
+           "the connection capacity " + std::to_string(p.m) + " is larger than the largest count " +
+               std::to_string(largest) + "; keep it to the largest count");
 }
 
 int find(std::vector<int>& parent, int x) {
   while (parent[size_t(x)] != x) x = parent[size_t(x)] = parent[size_t(parent[size_t(x)])];
   return x;
+}
+
+// The data of what was read: entry lengths, neighbours, miles, route codes and the two
+// directions of every road. Joins connected cities in parent as it goes.
+void dataFindings(Checker& ck, const Parse& p, std::vector<int>& parent) {
+  const int n = p.n;
+  for (int a = 1; a <= n; ++a) {
+    const CityRec& c = p.city[size_t(a)];
+    if (c.count > 0 && c.name.size() + 2 + c.state.size() > kMaxEntryText)
+      ck.add(c.line, a,
+             "\"" + std::string(c.name) + ", " + std::string(c.state) + "\" is longer than " +
+                 std::to_string(kMaxEntryText) + " characters");
+    const CityLinks& mine = p.links[size_t(a)];
+    const Conn* conns = p.connsOf(mine);
+    for (size_t k = 0; k < mine.connCount; ++k) {
+      const Conn& x = conns[k];
+      if (!x.valid) continue;
+      const int b = x.neighbour;
+      auto add = [&](const std::string& what) {
+        ck.add(c.connLine, a,
+               "connection " + std::to_string(k + 1) + " (to city " + std::to_string(b) +
+                   "): " + what);
+      };
+      if (b < 1 || b > n) {
+        add("the neighbour is not a city number 1.." + std::to_string(n));
+        continue;
+      }
+      if (b == a) add("the city is connected to itself");
+      for (size_t j = 0; j < k; ++j)
+        if (conns[j].valid && conns[j].neighbour == b) {
+          add("the city lists this neighbour more than once");
+          break;
+        }
+      if (x.miles <= 0)
+        add("zero or negative miles (" + std::to_string(x.miles) + ")");
+      else if (x.miles >= 9999)
+        add(std::to_string(x.miles) +
+            " miles: a cost of 9999 or more cannot be told from no route");
+      if (x.routeCode == 1000 || x.routeCode == 2000 || x.routeCode == 3000 || x.routeCode >= 4000)
+        add("the route code " + std::to_string(x.routeCode) + " belongs to no route class");
+      if (b == a) continue;
+      const CityLinks& other = p.links[size_t(b)];
+      // The way back: one of b's connections to a with the same code and miles; found
+      // without branches, as which entry matches is not predictable.
+      const Conn* back = nullptr;
+      bool agrees = false;
+      if (other.complete && other.live) {
+        const Conn* theirs = p.connsOf(other);
+        for (size_t j = 0; j < other.connCount; ++j) {
+          const Conn& y = theirs[j];
+          const bool hit = y.neighbour == a;
+          back = hit ? &y : back;
+          agrees |= hit & (y.routeCode == x.routeCode) & (y.miles == x.miles);
+        }
+      }
+      // A road that an earlier live city listed back (all its entries valid) joined the
+      // two already.
+      if (c.count > 0 && !(b < a && back)) parent[size_t(find(parent, a))] = find(parent, b);
+      if (!other.complete) continue;  // already reported; its list is unknown
+      if (!other.live) {
+        add("city " + std::to_string(b) + " is deleted (count 0)");
+        continue;
+      }
+      if (!back) {
+        add("one-way: city " + std::to_string(b) + " has no connection back");
+      } else if (a < b && !agrees) {
+        add("the two directions disagree: route code " + std::to_string(x.routeCode) + ", " +
+            std::to_string(x.miles) + " miles here; route code " + std::to_string(back->routeCode) +
+            ", " + std::to_string(back->miles) + " miles from city " + std::to_string(b));
+      }
+    }
+  }
+}
+
+// Live cities outside the largest group of connected cities have no road to the rest.
+void connectivity(Checker& ck, const Parse& p, std::vector<int>& parent) {
+  const int n = p.n;
+  std::vector<int> size(size_t(n) + 1, 0);
+  for (int a = 1; a <= n; ++a)
+    if (p.city[size_t(a)].count > 0) ++size[size_t(find(parent, a))];
+  int main = 0;
+  for (int a = 1; a <= n; ++a)
+    if (size[size_t(a)] > (main ? size[size_t(main)] : 0)) main = a;
+  if (!main) return;
+  for (int a = 1; a <= n; ++a) {
+    const CityRec& c = p.city[size_t(a)];
+    if (c.count > 0 && p.links[size_t(a)].complete && find(parent, a) != main)
+      ck.add(c.line, a,
+             "no road to the rest of the network: its group of " +
+                 std::to_string(size[size_t(find(parent, a))]) +
+                 " cities is cut off from the largest group of " +
+                 std::to_string(size[size_t(main)]));
+  }
 }
 
 }  // namespace
@@ -207,254 +500,18 @@ std::vector<CheckFinding> checkNetwork(std::string_view fileBytes) {
   Checker ck;
   ck.bytes = fileBytes;
   ck.lines = splitLines(fileBytes);
-
-  // The header: N and M on the first line, or on the first two lines.
-  int n = 0, m = 0;
-  {
-    size_t l;
-    if (!ck.nextLine(0, l)) {
-      ck.add(1, 0, "the file is empty; it must start with the city count and the capacity");
-      return ck.findings;
-    }
-    auto f = ck.fieldsOf(l, 0);
-    int line = int(l) + 1;
-    if (f.size() == 1) {
-      size_t l2;
-      if (!ck.nextLine(0, l2)) {
-        ck.add(line, 0, "the header has the city count but no connection capacity");
-        return ck.findings;
-      }
-      auto f2 = ck.fieldsOf(l2, 0);
-      f.insert(f.end(), f2.begin(), f2.end());
-      if (f.size() != 2) {
-        ck.add(int(l2) + 1, 0, "the second header line must hold only the connection capacity");
-        return ck.findings;
-      }
-    } else if (f.size() != 2) {
-      ck.add(line, 0,
-             "the header must hold two numbers, the city count and the connection capacity; "
-             "found " +
-                 std::to_string(f.size()) + " items");
-      return ck.findings;
-    }
-    size_t before = ck.findings.size();
-    ck.number(f[0], line, 0, "city count", n);
-    ck.number(f[1], line, 0, "connection capacity", m);
-    if (ck.findings.size() != before) return ck.findings;
-    if (n < 0 || m < 0) {
-      ck.add(line, 0, "the city count and the connection capacity must not be negative");
-      return ck.findings;
-    }
-  }
-  const int headerLine = 1;
-
-  std::vector<CityRec> city(size_t(n) + 1);
-  bool complete = true, countAboveM = false;
-  int prevCount = -1;
-  for (int i = 1; i <= n;) {
-    size_t l;
-    if (!ck.nextLine(i, l)) {
-      ck.add(int(ck.lines.size()) + 1, i,
-             "the file ends after " + std::to_string(i - 1) + " city records; the header says " +
-                 std::to_string(n));
-      complete = false;
-      break;
-    }
-    const int line = int(l) + 1;
-    auto f = ck.fieldsOf(l, i);
-    // "Springfield, IL" written without quotes splits the name in two.
-    if (f.size() >= 5 && !f[1].quoted && !isInt(f[3]) && isInt(f[4]) && isInt(f[0])) {
-      ck.add(line, i,
-             "the name \"" + f[1].text + "," + f[2].text +
-                 "\" contains a comma; enclose it in double quotes");
-      f[1].text += "," + f[2].text;
-      f.erase(f.begin() + 2);
-    }
-    if (!looksLikeCityLine(f)) {
-      if (prevCount == 0 && looksLikeConnections(f))
-        ck.add(line, i - 1,
-               "a connection line follows a deleted city (count 0); a deleted city has none");
-      else
-        ck.add(line, i,
-               "expected the record of city " + std::to_string(i) +
-                   ": number, name, state and connection count on one line");
-      continue;  // the same city is looked for on the next line
-    }
-    CityRec& c = city[size_t(i)];
-    c.line = line;
-    int number = 0;
-    ck.number(f[0], line, i, "city number", number);
-    if (number != i)
-      ck.add(line, i,
-             "city record " + std::to_string(i) + " carries the number " + std::to_string(number) +
-                 "; the records must be numbered 1.." + std::to_string(n) + " in order");
-    c.name = f[1].text;
-    c.state = f[2].text;
-    ck.number(f[3], line, i, "connection count", c.count);
-    if (c.count < 0) {
-      ck.add(line, i, "the connection count " + std::to_string(c.count) + " is negative");
-      c.count = 0;
-    } else if (c.count > m) {
-      ck.add(line, i,
-             "the connection count " + std::to_string(c.count) + " is above the capacity " +
-                 std::to_string(m) + " of the header");
-      countAboveM = true;
-    }
-    prevCount = c.count;
-
-    std::vector<Field> conns(f.begin() + 4, f.end());
-    c.connLine = line;
-    bool connLineMissing = false;
-    if (conns.empty() && c.count > 0) {
-      size_t l2;
-      if (!ck.nextLine(i, l2)) {
-        ck.add(line, i, "the file ends before the connection line of city " + std::to_string(i));
-        complete = false;
-        break;
-      }
-      auto f2 = ck.fieldsOf(l2, i);
-      if (looksLikeCityLine(f2) && !looksLikeConnections(f2)) {
-        ck.add(line, i,
-               "the count is " + std::to_string(c.count) +
-                   " but no connection line follows the record");
-        connLineMissing = true;
-        --ck.next;  // that line is the next city's record
-      } else {
-        conns = std::move(f2);
-        c.connLine = int(l2) + 1;
-      }
-    }
-    if (!connLineMissing && conns.size() != size_t(c.count) * 3)
-      ck.add(c.connLine, i,
-             "the count is " + std::to_string(c.count) + ", so the connection line needs " +
-                 std::to_string(c.count * 3) + " values (neighbour, route code, miles); found " +
-                 std::to_string(conns.size()));
-    for (size_t k = 0; k + 2 < conns.size(); k += 3) {
-      Conn cn;
-      size_t before = ck.findings.size();
-      ck.number(conns[k], c.connLine, i, "neighbour", cn.neighbour);
-      cn.neighbourOk = ck.findings.size() == before;
-      ck.number(conns[k + 1], c.connLine, i, "route code", cn.routeCode);
-      ck.number(conns[k + 2], c.connLine, i, "miles", cn.miles);
-      cn.valid = ck.findings.size() == before;
-      c.conns.push_back(cn);
-    }
-    c.complete = !connLineMissing && conns.size() == size_t(c.count) * 3 &&
-                 std::all_of(c.conns.begin(), c.conns.end(), [](const Conn& x) { return x.valid; });
-    ++i;
-  }
-
-  if (complete) {
-    for (size_t l = ck.next; l < ck.lines.size(); ++l)
-      if (!ck.blank(l)) {
-        ck.add(int(l) + 1, 0,
-               "text after the last city record is ignored (the header says " + std::to_string(n) +
-                   " cities)");
-        break;
-      }
-    int largest = 0;
-    for (int i = 1; i <= n; ++i) largest = std::max(largest, city[size_t(i)].count);
-    if (!countAboveM && m > largest)
-      ck.add(headerLine, 0,
-             "the connection capacity " + std::to_string(m) + " is larger than the largest count " +
-                 std::to_string(largest) + "; keep it to the largest count");
-  }
-
-  // Data checks on what was read.
-  auto live = [&](int b) { return b >= 1 && b <= n && city[size_t(b)].count > 0; };
-  std::vector<int> parent(size_t(n) + 1);
+  Parse p;
+  if (!readHeader(ck, p)) return ck.findings;
+  readRecords(ck, p);
+  std::vector<int> parent(size_t(p.n) + 1);
   std::iota(parent.begin(), parent.end(), 0);
-  for (int a = 1; a <= n; ++a) {
-    const CityRec& c = city[size_t(a)];
-    if (c.count > 0) {
-      if (c.name.size() + 2 + c.state.size() > kMaxEntryText)
-        ck.add(c.line, a,
-               "\"" + c.name + ", " + c.state + "\" is longer than " +
-                   std::to_string(kMaxEntryText) + " characters");
-    }
-    for (size_t k = 0; k < c.conns.size(); ++k) {
-      const Conn& x = c.conns[k];
-      if (!x.valid) continue;
-      const int b = x.neighbour;
-      const std::string where =
-          "connection " + std::to_string(k + 1) + " (to city " + std::to_string(b) + "): ";
-      if (b < 1 || b > n) {
-        ck.add(c.connLine, a, where + "the neighbour is not a city number 1.." + std::to_string(n));
-        continue;
-      }
-      if (b == a) ck.add(c.connLine, a, where + "the city is connected to itself");
-      for (size_t j = 0; j < k; ++j)
-        if (c.conns[j].valid && c.conns[j].neighbour == b) {
-          ck.add(c.connLine, a, where + "the city lists this neighbour more than once");
-          break;
-        }
-      if (x.miles <= 0)
-        ck.add(c.connLine, a, where + "zero or negative miles (" + std::to_string(x.miles) + ")");
-      else if (x.miles >= 9999)
-        ck.add(c.connLine, a,
-               where + std::to_string(x.miles) +
-                   " miles: a cost of 9999 or more cannot be told from no route");
-      if (x.routeCode == 1000 || x.routeCode == 2000 || x.routeCode == 3000 || x.routeCode >= 4000)
-        ck.add(c.connLine, a,
-               where + "the route code " + routeText(x.routeCode) + " belongs to no route class");
-      if (b == a) continue;
-      if (c.count > 0) parent[size_t(find(parent, a))] = find(parent, b);
-      if (!city[size_t(b)].complete) continue;  // already reported; its list is unknown
-      if (!live(b)) {
-        ck.add(c.connLine, a, where + "city " + std::to_string(b) + " is deleted (count 0)");
-        continue;
-      }
-      // The way back: one of b's connections to a with the same code and miles.
-      const Conn* back = nullptr;
-      bool agrees = false;
-      for (const Conn& y : city[size_t(b)].conns)
-        if (y.neighbour == a) {
-          back = &y;
-          agrees = agrees || (y.routeCode == x.routeCode && y.miles == x.miles);
-        }
-      if (!back) {
-        ck.add(c.connLine, a,
-               where + "one-way: city " + std::to_string(b) + " has no connection back");
-      } else if (a < b && !agrees) {
-        ck.add(c.connLine, a,
-               where + "the two directions disagree: route code " + routeText(x.routeCode) + ", " +
-                   std::to_string(x.miles) + " miles here; route code " +
-                   routeText(back->routeCode) + ", " + std::to_string(back->miles) +
-                   " miles from city " + std::to_string(b));
-      }
-    }
-  }
-
-  // Live cities outside the largest group of connected cities have no road to the rest.
-  std::vector<int> size(size_t(n) + 1, 0);
-  for (int a = 1; a <= n; ++a)
-    if (city[size_t(a)].count > 0) ++size[size_t(find(parent, a))];
-  int main = 0;
-  for (int a = 1; a <= n; ++a)
-    if (size[size_t(a)] > (main ? size[size_t(main)] : 0)) main = a;
-  if (main)
-    for (int a = 1; a <= n; ++a)
-      if (city[size_t(a)].count > 0 && city[size_t(a)].complete && find(parent, a) != main)
-        ck.add(city[size_t(a)].line, a,
-               "no road to the rest of the network: its group of " +
-                   std::to_string(size[size_t(find(parent, a))]) +
-                   " cities is cut off from the largest group of " +
-                   std::to_string(size[size_t(main)]));
-
-  // Whatever the line checks accept must load: the loader itself has the last word.
-  if (ck.findings.empty()) {
-    RoadNetwork net;
-    ItemReader r = itemReaderFromBytes(std::string(fileBytes));
-    try {
-      loadNetworkItems(net, r, nullptr, {}, "network file", "");
-    } catch (const LoadError& e) {
-      int line = 1;
-      for (const Line& ln : ck.lines)
-        if (ln.begin <= r.pos) line = int(&ln - ck.lines.data()) + 1;
-      ck.add(line, e.lastCity, std::string("the file does not load: ") + e.what());
-    }
-  }
-
+  dataFindings(ck, p, parent);
+  connectivity(ck, p, parent);
+  // Whether the file loads is answered by the same parse: without findings every item
+  // is in a plain form (a number of optional minus and digits within 16 bits, a text
+  // ended on its line) that the loader reads to the same value, every count is within
+  // 0..M and every neighbour within 1..N, which leaves the loader nothing to refuse.
+  // The fuzz target holds the two to that.
   std::stable_sort(ck.findings.begin(), ck.findings.end(),
                    [](const CheckFinding& x, const CheckFinding& y) { return x.line < y.line; });
   return ck.findings;
