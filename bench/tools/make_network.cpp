@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "startup/config.h"
+#include "config/config.h"
 #include "support/network_fixtures.h"
 
 int main(int argc, char** argv) {

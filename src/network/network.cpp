@@ -1,4 +1,4 @@
-// The network file loader, the driving-time rule and the driving-time file writer.
+// The network file loader.
 #include "network/network.h"
 
 #include <fcntl.h>
@@ -6,12 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -19,159 +14,15 @@
 #include <utility>
 #include <vector>
 
+#include "network/items.h"
 #include "network/network_bytes.h"
 #include "textio/textio.h"
 
 namespace tv {
 
+using items::Items;
+
 namespace {
-
-// --- item reads -------------------------------------------------------------
-// The network files are almost all plain integers and unquoted names. These reads
-// take those forms inline (no allocation, the text straight into its table row) and
-// hand every other form to the generic item reader from the item's first byte, so
-// the results are the generic reader's by construction.
-
-// The reads lean on the terminating zero byte that std::string keeps after its
-// data: it is neither a blank, a digit nor a separator, so the scans need no bounds
-// test, and a zero byte inside the data sends the item to the generic reader.
-
-inline const char* skipBlanks(const char* p) {
-  while (*p == ' ') ++p;
-  return p;
-}
-
-// After an item: blanks, then one comma or one line end (CR LF, CR or LF).
-inline const char* finishItem(const char* p) {
-  p = skipBlanks(p);
-  if (*p == ',') return p + 1;
-  if (*p == '\r') return p[1] == '\n' ? p + 2 : p + 1;
-  if (*p == '\n') return p + 1;
-  return p;
-}
-
-// A reader's position held as a pointer while a file is parsed; written back when
-// the generic reader takes over and at the end.
-template <ItemPath Path>
-struct Items {
-  ItemReader* r;  // the generic reader for the forms the inline reads do not take
-  const char* const s;
-  const char* const end;
-  const char* p;
-  // Items over the tail of another reader's bytes (the second half of a file): the
-  // generic reader needs bytes of its own, copied only when it is first needed.
-  std::string_view view;
-  std::optional<ItemReader> own;
-
-  explicit Items(ItemReader& reader)
-      : r(&reader), s(reader.data.c_str()), end(s + reader.data.size()), p(s + reader.pos) {}
-  // bytes must end where a std::string's data ends, before its terminating zero.
-  explicit Items(std::string_view bytes)
-      : r(nullptr), s(bytes.data()), end(s + bytes.size()), p(s), view(bytes) {}
-  ~Items() {
-    if (r && !own) r->pos = size_t(p - s);
-  }
-  ItemReader& reader() {
-    if (!r) r = &own.emplace(itemReaderFromBytes(std::string(view)));
-    return *r;
-  }
-  Items(const Items&) = delete;
-  Items& operator=(const Items&) = delete;
-
-  // The plain forms of a numeric item, read at q: on success q moves past the item and
-  // its separator. Otherwise q stays and the generic reader must take the item.
-  static bool plainInteger(const char*& at, const char* end, int16_t& out) {
-    {
-      const char* q = skipBlanks(at);
-      const bool neg = *q == '-';
-      q += neg;
-      unsigned v = 0;
-      int len = 0;
-      if (end - q >= 8) {
-        // Eight bytes at once: the count of leading digits and their value without a
-        // branch per digit (the digit counts vary, so a per-digit loop mispredicts).
-        uint64_t w;
-        std::memcpy(&w, q, 8);
-        const uint64_t x = w - 0x3030303030303030u;
-        const uint64_t nonDigit = (x | (x + 0x7676767676767676u)) & 0x8080808080808080u;
-        len = nonDigit ? std::countr_zero(nonDigit) >> 3 : 8;
-        if (len >= 1 && len <= 5) {
-          uint64_t d =
-              (x << (64 - 8 * len));  // the digits, as an 8-digit number with leading zeros
-          d = (d * 10) + (d >> 8);
-          d = (((d & 0x000000FF000000FFu) * 0x000F424000000064u) +
-               (((d >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u)) >>
-              32;
-          v = unsigned(d);
-        }
-        q += len;
-      } else {
-        const char* const digits = q;
-        while (unsigned(*q - '0') < 10) v = v * 10 + unsigned(*q++ - '0');
-        len = int(q - digits);
-      }
-      const char c = *q;
-      // One to five digits, ended as a numeric item ends.
-      if (len >= 1 && len <= 5 && (c == ' ' || c == ',' || c == '\r' || c == '\n' || q == end)) {
-        const int xv = neg ? -int(v) : int(v);
-        if (xv >= -32768 && xv <= 32767) {
-          at = finishItem(q);
-          out = int16_t(xv);
-          return true;
-        }
-      }
-    }
-    return false;
-  }
-
-  // Reads the item at q (a copy of p the caller keeps in a register over a run of
-  // items) and moves q past it.
-  int16_t integerAt(const char*& q) {
-    int16_t v;
-    if constexpr (Path == ItemPath::Fast) {
-      if (plainInteger(q, end, v)) return v;
-    }
-    p = q;
-    v = integer();
-    q = p;
-    return v;
-  }
-
-  int16_t integer() {
-    if constexpr (Path == ItemPath::Fast) {
-      int16_t v;
-      if (plainInteger(p, end, v)) return v;
-    }
-    ItemReader& g = reader();
-    g.pos = size_t(p - s);
-    const int16_t v = readInteger(g);
-    p = s + g.pos;
-    return v;
-  }
-
-  void text(std::string& out) {
-    if constexpr (Path == ItemPath::Fast) {
-      const char* const b = skipBlanks(p);
-      if (b < end && *b != '"') {
-        const char* q = b;
-        for (;; ++q) {
-          const char c = *q;
-          if (c > ',') continue;  // letters and digits: the common case, one test
-          if (c == ',' || c == '\r' || c == '\n' || q == end) break;
-        }
-        const char* e = q;
-        while (e > b && e[-1] == ' ') --e;
-        out.assign(b, size_t(e - b));
-        p = finishItem(q);
-        return;
-      }
-    }
-    ItemReader& g = reader();
-    g.pos = size_t(p - s);
-    out = readText(g);
-    p = s + g.pos;
-  }
-};
 
 // The program finds a city by its record's position and the sorter by its number
 // field: a record whose number is not its position would show one city and route
@@ -186,30 +37,6 @@ std::string readerWhere(std::string_view file, int record) {
   if (record > 0) w += ", city record " + std::to_string(record);
   return w;
 }
-
-// The route designation classes that always drive at the lower speed.
-bool lowerSpeedCode(double code, std::string_view text) {
-  return code < 0 || (code >= 1001 && code <= 1999) || (code >= 3001 && code <= 3999) ||
-         (code == 0 && text != "0");
-}
-
-// A speed below 1 would divide by zero (or give negative times): refused before any
-// file is touched.
-void checkSpeeds(int interstateMph, int otherMph) {
-  auto check = [](int mph, const char* what) {
-    if (mph < 1)
-      throw std::invalid_argument(std::string("The ") + what + " is " + std::to_string(mph) +
-                                  "; an average speed must be at least 1 mile per hour.");
-  };
-  check(interstateMph, "speed for 65 mph areas (TALVORIN.CFG field 8, interstateMph)");
-  check(otherMph, "speed for 55 mph areas (TALVORIN.CFG field 9, otherMph)");
-}
-
-}  // namespace
-
-// --- loading -------------------------------------------------------------------
-
-namespace {
 
 // The driving-time file's values in file order, read ahead of the network file (on a
 // worker thread) up to the first failure, which is kept with its place.
@@ -534,9 +361,9 @@ void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadO
   net = std::move(t);
 }
 
-// The whole file read straight into the string: one copy, where a read through a
-// buffer makes two (a tenth of the load time of a large network).
-bool readWholeFile(const std::filesystem::path& path, std::string& out) {
+}  // namespace
+
+bool items::readWholeFile(const std::filesystem::path& path, std::string& out) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
@@ -563,8 +390,6 @@ bool readWholeFile(const std::filesystem::path& path, std::string& out) {
   out.resize(done);
   return true;
 }
-
-}  // namespace
 
 void loadNetworkItems(RoadNetwork& net, ItemReader& dat, ItemReader* times,
                       const LoadObserver& observer, std::string_view datName,
@@ -594,153 +419,11 @@ void loadNetwork(RoadNetwork& net, const std::filesystem::path& dir, const std::
   net = RoadNetwork{};
   const std::string datName = base + ".DAT", timName = base + ".TIM";
   ItemReader dat, tim;
-  if (!readWholeFile(dir / datName, dat.data)) throw LoadError(0, unreadableFile(dir / datName));
-  if (!readWholeFile(dir / timName, tim.data)) throw LoadError(0, unreadableFile(dir / timName));
+  if (!items::readWholeFile(dir / datName, dat.data))
+    throw LoadError(0, unreadableFile(dir / datName));
+  if (!items::readWholeFile(dir / timName, tim.data))
+    throw LoadError(0, unreadableFile(dir / timName));
   loadNetworkItems(net, dat, &tim, observer, datName, timName);
-}
-
-// --- driving times -----------------------------------------------------------------
-
-bool isReducedSpeedState(const std::string& state) {
-  static constexpr std::array<std::string_view, 9> kStates = {"CT", "DE", "DC", "MD", "MA",
-                                                              "NJ", "NY", "PA", "RI"};
-  return std::find(kStates.begin(), kStates.end(), std::string_view(state)) != kStates.end();
-}
-
-double routeTextValue(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  text.remove_prefix(i);
-  bool neg = false;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    neg = text[0] == '-';
-    text.remove_prefix(1);
-  }
-  // Only a digit or a point may start the number ("inf" and "nan" are not numbers here).
-  if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.')) return 0;
-  double v = 0;
-  auto res = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
-  if (res.ec == std::errc::result_out_of_range)
-    v = HUGE_VAL;
-  else if (res.ec != std::errc())
-    return 0;
-  return neg ? -v : v;
-}
-
-int fileMinutes(const std::string& state, const std::string& routeText, int miles,
-                int interstateMph, int otherMph) {
-  if (interstateMph < 1 || otherMph < 1)
-    throw std::invalid_argument("an average speed must be at least 1 mile per hour");
-  int speed = isReducedSpeedState(state) ? otherMph : interstateMph;
-  if (lowerSpeedCode(routeTextValue(routeText), routeText)) speed = otherMph;
-  // Single-precision quotient, then hundredths of an hour, then minutes; the products
-  // are exact in double, and both roundings take halves to even.
-  const float q = float(miles) / float(speed);
-  const long long hundredths = roundHalfEven(double(q) * 100.0);
-  if (hundredths < -32768 || hundredths > 32767)
-    throw std::out_of_range(std::to_string(miles) + " miles at " + std::to_string(speed) +
-                            " mph take more than 327 hours");
-  const float h = float(hundredths) / 100.0f;
-  return int(roundHalfEven(double(h) * 60.0));
-}
-
-namespace {
-
-template <ItemPath path>
-std::string timeBytes(std::string datBytes, int interstateMph, int otherMph,
-                      const RebuildObserver& observer) {
-  ItemReader r = itemReaderFromBytes(std::move(datBytes));
-  std::string out;
-  int record = 0, last = 0;
-  try {
-    Items<path> in(r);
-    const int cities = in.integer();
-    in.integer();  // the capacity is not used here
-    out.reserve(r.data.size() / 3);
-    std::string name, state, route;
-    int counter = 0, spinner = 0;
-    for (int c = 1; c <= cities; ++c) {
-      record = c;
-      if (++counter == 5) {
-        counter = 0;
-        if (observer.onSpinner) observer.onSpinner(c, 25 + spinner);
-        spinner = (spinner + 1) % 3;
-      }
-      last = in.integer();
-      in.text(name);
-      in.text(state);
-      const int k = in.integer();
-      if (k < 0)
-        throw std::runtime_error("city record " + std::to_string(c) + " (city number " +
-                                 std::to_string(last) + "): the connection count " +
-                                 std::to_string(k) + " is negative");
-      if (k == 0) {
-        out += " 0 \r\n";
-        continue;
-      }
-      for (int j = 1; j <= k; ++j) {
-        in.integer();  // neighbour
-        in.text(route);
-        // Read as text, a route code with a blank inside is one item; the loader reads
-        // it as a number, which ends at the blank, and would give every later minutes
-        // value to the wrong connection.
-        if (route.find(' ') != std::string::npos)
-          throw std::runtime_error("city record " + std::to_string(c) + " (city number " +
-                                   std::to_string(last) + "), connection " + std::to_string(j) +
-                                   ": the route code \"" + route +
-                                   "\" has a blank inside, which the program reads as two items");
-        const int miles = in.integer();
-        int minutes = 0;
-        try {
-          minutes = fileMinutes(state, route, miles, interstateMph, otherMph);
-        } catch (const std::out_of_range& e) {
-          throw std::runtime_error("city record " + std::to_string(c) + " (city number " +
-                                   std::to_string(last) + "), connection " + std::to_string(j) +
-                                   ": " + e.what() + ", which the driving-time file cannot hold");
-        }
-        char buf[16];
-        auto res = std::to_chars(buf, buf + sizeof buf, minutes);
-        out.append(buf, res.ptr);
-        out += j == k ? "\r\n" : ",";
-      }
-    }
-  } catch (const ReadError& e) {
-    throw std::runtime_error((record > 0 ? "city record " + std::to_string(record) +
-                                               " (city number " + std::to_string(last) + ")"
-                                         : std::string("the header")) +
-                             ": " + e.what());
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string drivingTimeBytes(std::string datBytes, int interstateMph, int otherMph,
-                             const RebuildObserver& observer, ItemPath path) {
-  checkSpeeds(interstateMph, otherMph);
-  return path == ItemPath::Fast
-             ? timeBytes<ItemPath::Fast>(std::move(datBytes), interstateMph, otherMph, observer)
-             : timeBytes<ItemPath::Generic>(std::move(datBytes), interstateMph, otherMph, observer);
-}
-
-void writeDrivingTimes(const std::filesystem::path& dir, const std::string& base, int interstateMph,
-                       int otherMph, const RebuildObserver& observer) {
-  checkSpeeds(interstateMph, otherMph);
-  const std::string datName = base + ".DAT", timName = base + ".TIM";
-  std::string dat;
-  if (!readFileBytes(dir / datName, dat))
-    throw std::runtime_error(unreadableFile(dir / datName) + "; " + timName + " is unchanged.");
-  std::string bytes;
-  try {
-    checkNetworkFile(dat, datName);
-    bytes = drivingTimeBytes(std::move(dat), interstateMph, otherMph, observer);
-  } catch (const LoadError& e) {
-    throw std::runtime_error(std::string(e.what()) + "; " + timName + " is unchanged.");
-  } catch (const std::exception& e) {
-    throw std::runtime_error(datName + ": " + e.what() + "; " + timName + " is unchanged.");
-  }
-  std::string error;
-  if (!writeFileAtomically(dir / timName, bytes, error)) throw std::runtime_error(error);
 }
 
 }  // namespace tv
