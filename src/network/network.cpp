@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -149,7 +150,12 @@ void readRecordsAhead(std::string_view bytes, int n, int m, RecordsAhead& result
   RecordsAhead out;  // handed over at the end, as with the driving times
   try {
     Items<path> d(bytes);
+    // Sized once: the pages of what is not used are never touched.
     out.conns.reserve(bytes.size() / 12 + 1);
+    out.numbers.reserve(size_t(n));
+    out.names.reserve(size_t(n));
+    out.states.reserve(size_t(n));
+    out.counts.reserve(size_t(n));
     for (int j = 0; j < n; ++j) {
       int number = 0;
       std::string name, state;
@@ -194,10 +200,100 @@ size_t splitPoint(const std::string& data, size_t from) {
   return 0;
 }
 
+// What a load has read so far, shared by its parts.
+struct LoadState {
+  std::string_view datName, timName;
+  bool times = false;  // a driving-time file is read along
+  RoadNetwork t;
+  std::vector<int> numbers;  // each record's number field, for a driving-time failure
+  int last = 0;              // the last city number field read: what every failure names
+  size_t consumed = 0;       // driving-time values a single pass would have read so far
+  std::optional<LoadError> datFailure;
+  std::function<void(int n, int number)> onCity;
+
+  void city(int number) {
+    if (onCity) onCity(t.n, number);
+  }
+  // Driving-time values that a single pass reads for record i.
+  size_t used(int i) const { return times ? (t.count[i] > 0 ? size_t(t.count[i]) : 1) : 0; }
+  void fail(int record, const RecordFailure& f) {
+    if (f.stage >= 1) last = f.number;
+    if (f.stage == 2 && f.count >= 0) t.count[record] = int16_t(f.count);
+    if (f.stage >= 1) numbers[size_t(record)] = f.number;
+    if (times) consumed += f.connsDone;
+    datFailure.emplace(last, f.memory ? std::string(datName) + ": the tables do not fit in memory"
+                                      : readerWhere(datName, record) + ": " + f.what);
+  }
+  // After record i has been read: its number must be its position.
+  bool numbered(int i) {
+    consumed += used(i);
+    if (last == i) return true;
+    datFailure.emplace(last, misnumbered(datName, i, last));
+    return false;
+  }
+};
+
+// Takes the records that the second reader read from S on as records i.. once the first
+// half has ended exactly at S, with its failure if it met one before record n.
+void mergeSecondHalf(LoadState& st, RecordsAhead& ahead, int i) {
+  RoadNetwork& t = st.t;
+  const int needed = t.n - i + 1;
+  const int take = std::min(needed, int(ahead.numbers.size()));
+  size_t total = 0;
+  for (int j = 0; j < take; ++j) total += size_t(ahead.counts[size_t(j)]);
+  const size_t base = t.conns.size();
+  t.conns.insert(t.conns.end(), ahead.conns.begin(), ahead.conns.begin() + std::ptrdiff_t(total));
+  size_t c = 0;
+  for (int j = 0; j < take; ++j, ++i) {
+    st.numbers[size_t(i)] = st.last = ahead.numbers[size_t(j)];
+    t.name[i] = std::move(ahead.names[size_t(j)]);
+    t.state[i] = std::move(ahead.states[size_t(j)]);
+    t.count[i] = ahead.counts[size_t(j)];
+    t.first[i] = int32_t(base + c);
+    c += size_t(t.count[i]);
+    st.city(st.last);
+    if (!st.numbered(i)) return;
+  }
+  if (take < needed) {
+    // The second half failed at its record take: the same failure a single pass would
+    // meet there.
+    const RecordFailure& f = ahead.failure;
+    if (f.stage == 2) st.city(f.number);
+    t.first[i] = int32_t(t.conns.size());
+    st.fail(i, f);
+  }
+}
+
+// Matches the driving-time values to the connections. Their failure comes first when a
+// single pass would have met it before the network file's own failure (or before its
+// end).
+void attachTimes(LoadState& st, const TimeValues& tv) {
+  RoadNetwork& t = st.t;
+  if (tv.failAt < st.consumed) {
+    size_t j = 0;
+    int i = 1;
+    for (; i <= t.n; ++i) {
+      const size_t use = t.count[i] > 0 ? size_t(t.count[i]) : 1;
+      if (tv.failAt < j + use) break;
+      j += use;
+    }
+    throw LoadError(st.numbers[size_t(i)], readerWhere(st.timName, i) + ": " + tv.failure);
+  }
+  if (st.datFailure) throw *st.datFailure;
+  size_t j = 0;
+  for (int i = 1; i <= t.n; ++i) {
+    if (t.count[i] == 0) {
+      ++j;
+      continue;
+    }
+    for (int k = 1; k <= t.count[i]; ++k) t.conn(i, k).minutes = tv.values[j++];
+  }
+}
+
 // Reads both files in the order a single pass through them would: city by city, each
 // connection's three items from the network file and then its minutes from the
-// driving-time file. Two things run alongside on worker threads, and neither can
-// change a result:
+// driving-time file. For large files two things run alongside on worker threads, and
+// neither can change a result:
 // - the driving-time file depends on nothing in the network file, so its values are
 //   read ahead and matched to the connections afterwards;
 // - a large network file is read in two halves: the second from a line start S after
@@ -211,10 +307,9 @@ template <ItemPath path>
 void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadObserver& observer,
                std::string_view datName, std::string_view timName, size_t splitBytes) {
   net = RoadNetwork{};
-  int last = 0;         // the last city number field read: what every failure names
-  size_t consumed = 0;  // driving-time values a single pass would have read so far
-  RoadNetwork t;
-  std::vector<int> numbers;  // each record's number field, for a driving-time failure
+  LoadState st{.datName = datName, .timName = timName, .times = times != nullptr};
+  st.onCity = observer.onCity;
+  RoadNetwork& t = st.t;
   TimeValues tv;
   RecordsAhead ahead;
   std::jthread timeWorker, recordWorker;
@@ -222,18 +317,6 @@ void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadO
   // byte each), and a driving-time file is read for at most one value per connection
   // or deleted city.
   const size_t connBound = dat.data.size() / 3 + 1;
-  std::optional<LoadError> datFailure;
-  auto fail = [&](int record, const RecordFailure& f) {
-    if (f.stage >= 1) last = f.number;
-    if (f.stage == 2 && f.count >= 0) t.count[record] = int16_t(f.count);
-    if (f.stage >= 1) numbers[size_t(record)] = f.number;
-    if (times) consumed += f.connsDone;
-    datFailure.emplace(last, f.memory ? std::string(datName) + ": the tables do not fit in memory"
-                                      : readerWhere(datName, record) + ": " + f.what);
-  };
-  auto onCity = [&](int number) {
-    if (observer.onCity) observer.onCity(t.n, number);
-  };
   try {
     Items<path> d(dat);
     const int n = d.integer();
@@ -265,99 +348,43 @@ void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadO
     t.state.resize(size_t(n) + 1);
     t.count.assign(size_t(n) + 1, 0);
     t.first.assign(size_t(n) + 2, 0);
-    numbers.assign(size_t(n) + 1, 0);
+    st.numbers.assign(size_t(n) + 1, 0);
     size_t bound = std::min(size_t(n) * size_t(m), connBound);
     if (times) bound = std::min(bound, times->data.size() + 1);
     t.conns.reserve(bound);
     if (observer.onHeader) observer.onHeader(n, m);
 
-    auto used = [&](int i) { return times ? (t.count[i] > 0 ? size_t(t.count[i]) : 1) : 0; };
     for (int i = 1; i <= n; ++i) {
       if (split && size_t(d.p - d.s) >= split) {
         if (recordWorker.joinable()) recordWorker.join();
         if (size_t(d.p - d.s) == split) {
-          // The first half ended where the second began: take its records.
-          const int needed = n - i + 1;
-          const int have = int(ahead.numbers.size());
-          const int take = std::min(needed, have);
-          size_t c = 0;
-          for (int j = 0; j < take; ++j, ++i) {
-            numbers[size_t(i)] = last = ahead.numbers[size_t(j)];
-            t.name[i] = std::move(ahead.names[size_t(j)]);
-            t.state[i] = std::move(ahead.states[size_t(j)]);
-            t.count[i] = ahead.counts[size_t(j)];
-            t.first[i] = int32_t(t.conns.size());
-            t.conns.insert(t.conns.end(), ahead.conns.begin() + std::ptrdiff_t(c),
-                           ahead.conns.begin() + std::ptrdiff_t(c + size_t(t.count[i])));
-            c += size_t(t.count[i]);
-            onCity(last);
-            consumed += used(i);
-            if (last != i) {
-              datFailure.emplace(last, misnumbered(datName, i, last));
-              break;
-            }
-          }
-          if (datFailure) break;
-          if (take < needed) {
-            // The second half failed at its record take: the same failure a single
-            // pass would meet there.
-            const RecordFailure& f = ahead.failure;
-            if (f.stage == 2) onCity(f.number);
-            t.first[i] = int32_t(t.conns.size());
-            fail(i, f);
-          }
+          mergeSecondHalf(st, ahead, i);
           break;
         }
         split = 0;  // S was not a record start: the first reader goes on alone
       }
       RecordFailure f;
       t.first[i] = int32_t(t.conns.size());
-      if (!readRecord(d, n, m, numbers[size_t(i)], t.name[i], t.state[i], t.count[i], t.conns, f,
-                      onCity)) {
-        fail(i, f);
+      if (!readRecord(d, n, m, st.numbers[size_t(i)], t.name[i], t.state[i], t.count[i], t.conns, f,
+                      [&](int number) { st.city(number); })) {
+        st.fail(i, f);
         break;
       }
-      last = numbers[size_t(i)];
-      consumed += used(i);
-      if (last != i) {
-        datFailure.emplace(last, misnumbered(datName, i, last));
-        break;
-      }
+      st.last = st.numbers[size_t(i)];
+      if (!st.numbered(i)) break;
     }
-    if (!datFailure) t.first[size_t(n) + 1] = int32_t(t.conns.size());
+    if (!st.datFailure) t.first[size_t(n) + 1] = int32_t(t.conns.size());
   } catch (const ReadError& e) {
-    datFailure.emplace(last, readerWhere(datName, 0) + ": " + e.what());
+    st.datFailure.emplace(st.last, readerWhere(datName, 0) + ": " + e.what());
   } catch (const LoadError& e) {
-    datFailure.emplace(e);
+    st.datFailure.emplace(e);
   } catch (const std::bad_alloc&) {
-    datFailure.emplace(last, std::string(datName) + ": the tables do not fit in memory");
+    st.datFailure.emplace(st.last, std::string(datName) + ": the tables do not fit in memory");
   }
   if (timeWorker.joinable()) timeWorker.join();
   if (recordWorker.joinable()) recordWorker.join();
-
-  // The driving-time failure comes first when a single pass would have met it before
-  // the network file's own failure (or before its end).
-  if (times && tv.failAt < consumed) {
-    size_t j = 0;
-    int i = 1;
-    for (; i <= t.n; ++i) {
-      const size_t use = t.count[i] > 0 ? size_t(t.count[i]) : 1;
-      if (tv.failAt < j + use) break;
-      j += use;
-    }
-    throw LoadError(numbers[size_t(i)], readerWhere(timName, i) + ": " + tv.failure);
-  }
-  if (datFailure) throw *datFailure;
-  if (times) {
-    size_t j = 0;
-    for (int i = 1; i <= t.n; ++i) {
-      if (t.count[i] == 0) {
-        ++j;
-        continue;
-      }
-      for (int k = 1; k <= t.count[i]; ++k) t.conn(i, k).minutes = tv.values[j++];
-    }
-  }
+  if (times) attachTimes(st, tv);
+  if (st.datFailure) throw *st.datFailure;
   net = std::move(t);
 }
 
