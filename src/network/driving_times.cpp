@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -64,14 +66,11 @@ double routeTextValue(std::string_view text) {
   return neg ? -v : v;
 }
 
-int fileMinutes(const std::string& state, const std::string& routeText, int miles,
-                int interstateMph, int otherMph) {
-  if (interstateMph < 1 || otherMph < 1)
-    throw std::invalid_argument("an average speed must be at least 1 mile per hour");
-  int speed = isReducedSpeedState(state) ? otherMph : interstateMph;
-  if (lowerSpeedCode(routeTextValue(routeText), routeText)) speed = otherMph;
-  // Single-precision quotient, then hundredths of an hour, then minutes; the products
-  // are exact in double, and both roundings take halves to even.
+namespace {
+
+// Single-precision quotient, then hundredths of an hour, then minutes; the products are
+// exact in double, and both roundings take halves to even.
+int minutesAt(int miles, int speed) {
   const float q = float(miles) / float(speed);
   const long long hundredths = roundHalfEven(double(q) * 100.0);
   if (hundredths < -32768 || hundredths > 32767)
@@ -79,6 +78,47 @@ int fileMinutes(const std::string& state, const std::string& routeText, int mile
                             " mph take more than 327 hours");
   const float h = float(hundredths) / 100.0f;
   return int(roundHalfEven(double(h) * 60.0));
+}
+
+// The minutes of each (speed, miles) pair worked out once: a network has two speeds and
+// few distinct mileages.
+struct MinuteTable {
+  static constexpr int kMiles = 1024;
+  static constexpr int32_t kUnknown = INT32_MIN;
+  int speed[2];  // [0] the speed of 65 mph areas, [1] the lower one
+  std::array<int32_t, 2 * kMiles> known;
+  MinuteTable(int interstateMph, int otherMph) : speed{interstateMph, otherMph} {
+    known.fill(kUnknown);
+  }
+  int minutes(bool lower, int miles) {
+    if (unsigned(miles) >= unsigned(kMiles)) return minutesAt(miles, speed[lower]);
+    int32_t& k = known[size_t(lower) * kMiles + size_t(miles)];
+    if (k == kUnknown) k = minutesAt(miles, speed[lower]);
+    return k;
+  }
+};
+
+void appendMinutes(std::string& out, int minutes, bool lastOfLine) {
+  char buf[16];
+  const auto res = std::to_chars(buf, buf + sizeof buf, minutes);
+  out.append(buf, res.ptr);
+  out += lastOfLine ? "\r\n" : ",";
+}
+
+// The spinner of the rebuild screen: every 5th city.
+void turnSpinner(const RebuildObserver& observer, int city) {
+  if (observer.onSpinner && city % 5 == 0) observer.onSpinner(city, 25 + (city / 5 - 1) % 3);
+}
+
+}  // namespace
+
+int fileMinutes(const std::string& state, const std::string& routeText, int miles,
+                int interstateMph, int otherMph) {
+  if (interstateMph < 1 || otherMph < 1)
+    throw std::invalid_argument("an average speed must be at least 1 mile per hour");
+  int speed = isReducedSpeedState(state) ? otherMph : interstateMph;
+  if (lowerSpeedCode(routeTextValue(routeText), routeText)) speed = otherMph;
+  return minutesAt(miles, speed);
 }
 
 namespace {
@@ -89,20 +129,16 @@ std::string timeBytes(std::string datBytes, int interstateMph, int otherMph,
   ItemReader r = itemReaderFromBytes(std::move(datBytes));
   std::string out;
   int record = 0, last = 0;
+  MinuteTable table(interstateMph, otherMph);
   try {
     Items<path> in(r);
     const int cities = in.integer();
     in.integer();  // the capacity is not used here
     out.reserve(r.data.size() / 3);
     std::string name, state, route;
-    int counter = 0, spinner = 0;
     for (int c = 1; c <= cities; ++c) {
       record = c;
-      if (++counter == 5) {
-        counter = 0;
-        if (observer.onSpinner) observer.onSpinner(c, 25 + spinner);
-        spinner = (spinner + 1) % 3;
-      }
+      turnSpinner(observer, c);
       last = in.integer();
       in.text(name);
       in.text(state);
@@ -115,6 +151,7 @@ std::string timeBytes(std::string datBytes, int interstateMph, int otherMph,
         out += " 0 \r\n";
         continue;
       }
+      const bool reduced = isReducedSpeedState(state);
       for (int j = 1; j <= k; ++j) {
         in.integer();  // neighbour
         in.text(route);
@@ -129,16 +166,13 @@ std::string timeBytes(std::string datBytes, int interstateMph, int otherMph,
         const int miles = in.integer();
         int minutes = 0;
         try {
-          minutes = fileMinutes(state, route, miles, interstateMph, otherMph);
+          minutes = table.minutes(reduced || lowerSpeedCode(routeTextValue(route), route), miles);
         } catch (const std::out_of_range& e) {
           throw std::runtime_error("city record " + std::to_string(c) + " (city number " +
                                    std::to_string(last) + "), connection " + std::to_string(j) +
                                    ": " + e.what() + ", which the driving-time file cannot hold");
         }
-        char buf[16];
-        auto res = std::to_chars(buf, buf + sizeof buf, minutes);
-        out.append(buf, res.ptr);
-        out += j == k ? "\r\n" : ",";
+        appendMinutes(out, minutes, j == k);
       }
     }
   } catch (const ReadError& e) {
@@ -151,6 +185,56 @@ std::string timeBytes(std::string datBytes, int interstateMph, int otherMph,
 }
 
 }  // namespace
+
+bool plainNetworkPass(const std::string& datBytes, const int* speeds, std::string* timeBytes,
+                      const RebuildObserver& observer) {
+  std::string out;
+  int cities = 0;
+  try {
+    Items<ItemPath::Fast> d{std::string_view(datBytes)};
+    const int n = d.integer();
+    const int m = d.integer();
+    if (n < 0 || m < 0) return false;
+    std::optional<MinuteTable> table;
+    if (timeBytes) {
+      table.emplace(speeds[0], speeds[1]);
+      out.reserve(datBytes.size() / 3);
+    }
+    std::string name, state;
+    for (int i = 1; i <= n; ++i) {
+      if (d.integer() != i) return false;
+      d.text(name);
+      d.text(state);
+      const int c = d.integer();
+      if (c < 0 || c > m) return false;
+      if (c == 0) {
+        if (timeBytes) out += " 0 \r\n";
+        continue;
+      }
+      const bool reduced = timeBytes && isReducedSpeedState(state);
+      for (int k = 1; k <= c; ++k) {
+        const int neighbour = d.integer();
+        if (neighbour < 1 || neighbour > n) return false;
+        int16_t code;
+        std::string_view text;
+        if (!d.plainNumberText(code, text)) return false;
+        const int miles = d.integer();
+        if (timeBytes)
+          appendMinutes(out, table->minutes(reduced || lowerSpeedCode(code, text), miles), k == c);
+      }
+    }
+    cities = n;
+  } catch (const ReadError&) {
+    return false;
+  } catch (const std::out_of_range&) {
+    return false;
+  }
+  if (timeBytes) {
+    for (int c = 1; c <= cities; ++c) turnSpinner(observer, c);
+    *timeBytes = std::move(out);
+  }
+  return true;
+}
 
 std::string drivingTimeBytes(std::string datBytes, int interstateMph, int otherMph,
                              const RebuildObserver& observer, ItemPath path) {
@@ -165,12 +249,15 @@ void writeDrivingTimes(const std::filesystem::path& dir, const std::string& base
   checkSpeeds(interstateMph, otherMph);
   const std::string datName = base + ".DAT", timName = base + ".TIM";
   std::string dat;
-  if (!readFileBytes(dir / datName, dat))
+  if (!items::readWholeFile(dir / datName, dat))
     throw std::runtime_error(unreadableFile(dir / datName) + "; " + timName + " is unchanged.");
   std::string bytes;
   try {
-    checkNetworkFile(dat, datName);
-    bytes = drivingTimeBytes(std::move(dat), interstateMph, otherMph, observer);
+    const int speeds[] = {interstateMph, otherMph};
+    if (!plainNetworkPass(dat, speeds, &bytes, observer)) {
+      checkNetworkFile(dat, datName);
+      bytes = drivingTimeBytes(std::move(dat), interstateMph, otherMph, observer);
+    }
   } catch (const LoadError& e) {
     throw std::runtime_error(std::string(e.what()) + "; " + timName + " is unchanged.");
   } catch (const std::exception& e) {

@@ -111,6 +111,22 @@ struct Items {
     return false;
   }
 
+  // A numeric item in its plain form that a text read would take alike (digits, then
+  // blanks up to a separator): its value and its text. False, with nothing read, for
+  // any other item.
+  bool plainNumberText(int16_t& value, std::string_view& text) {
+    const char* const b = skipBlanks(p);
+    const char* q = p;
+    if (!plainInteger(q, end, value)) return false;
+    const char* e = b + (*b == '-');
+    while (unsigned(*e - '0') < 10) ++e;
+    const char* const after = skipBlanks(e);
+    if (!(after == end || *after == ',' || *after == '\r' || *after == '\n')) return false;
+    text = std::string_view(b, size_t(e - b));
+    p = q;
+    return true;
+  }
+
   // Reads the item at q (a copy of p the caller keeps in a register over a run of
   // items) and moves q past it.
   int16_t integerAt(const char*& q) {

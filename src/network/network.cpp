@@ -307,7 +307,10 @@ template <ItemPath path>
 void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadObserver& observer,
                std::string_view datName, std::string_view timName, size_t splitBytes) {
   net = RoadNetwork{};
-  LoadState st{.datName = datName, .timName = timName, .times = times != nullptr};
+  LoadState st;
+  st.datName = datName;
+  st.timName = timName;
+  st.times = times != nullptr;
   st.onCity = observer.onCity;
   RoadNetwork& t = st.t;
   TimeValues tv;

@@ -35,6 +35,15 @@ void loadNetworkItems(RoadNetwork& net, ItemReader& dat, ItemReader* times,
 std::string drivingTimeBytes(std::string datBytes, int interstateMph, int otherMph,
                              const RebuildObserver& observer = {}, ItemPath path = ItemPath::Fast);
 
+// One pass over a network file whose items are all in the plain forms (numbers of up to
+// five digits, route codes among them, that a text read takes alike): true when the
+// loader would take the file, with the driving-time file's bytes in timeBytes unless
+// that is null (speeds: the two speeds, needed then), the spinner turned afterwards.
+// False, with nothing decided, for a file outside those forms or one that the loader
+// refuses: checkNetworkFile and drivingTimeBytes then give the answer and the message.
+bool plainNetworkPass(const std::string& datBytes, const int* speeds = nullptr,
+                      std::string* timeBytes = nullptr, const RebuildObserver& observer = {});
+
 // The numeric value of a route text as the driving-time rule reads it: leading blanks
 // skipped, the longest leading number; 0 when the text does not start with one.
 double routeTextValue(std::string_view text);
