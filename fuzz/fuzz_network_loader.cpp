@@ -1,7 +1,9 @@
 // Loads arbitrary bytes as a network file and a driving-time file (split at the first
 // zero byte) and runs the checker and the driving-time rebuild on the network bytes.
 // Nothing may crash or hang, the inline item reads must agree with the generic item
-// reader, and reading the network file in two halves must change nothing.
+// reader, and reading the network file in two halves must change nothing. A file that
+// the checker passes must load, and the rebuild's one pass must agree with the load and
+// the item-by-item rebuild.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,12 +22,13 @@ struct Outcome {
   tv::RoadNetwork net;
 };
 
-Outcome load(const std::string& dat, const std::string& tim, tv::ItemPath path,
+// tim == nullptr: the network file alone, as the checker and the writers load it.
+Outcome load(const std::string& dat, const std::string* tim, tv::ItemPath path,
              size_t splitBytes = SIZE_MAX) {
   Outcome o;
-  tv::ItemReader d = tv::itemReaderFromBytes(dat), t = tv::itemReaderFromBytes(tim);
+  tv::ItemReader d = tv::itemReaderFromBytes(dat), t = tv::itemReaderFromBytes(tim ? *tim : "");
   try {
-    tv::loadNetworkItems(o.net, d, &t, {}, "dat", "tim", path, splitBytes);
+    tv::loadNetworkItems(o.net, d, tim ? &t : nullptr, {}, "dat", "tim", path, splitBytes);
     o.ok = true;
   } catch (const tv::LoadError& e) {
     o.city = e.lastCity;
@@ -55,21 +58,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string dat = bytes.substr(0, zero);
   const std::string tim = zero == std::string::npos ? std::string() : bytes.substr(zero + 1);
 
-  Outcome fast = load(dat, tim, tv::ItemPath::Fast);
-  Outcome generic = load(dat, tim, tv::ItemPath::Generic);
+  Outcome fast = load(dat, &tim, tv::ItemPath::Fast);
+  Outcome generic = load(dat, &tim, tv::ItemPath::Generic);
   if (fast.ok != generic.ok || fast.city != generic.city || fast.error != generic.error ||
       !same(fast.net, generic.net))
     std::abort();
   // Read in two halves, as a large file is: the same outcome.
-  Outcome halves = load(dat, tim, tv::ItemPath::Fast, 0);
+  Outcome halves = load(dat, &tim, tv::ItemPath::Fast, 0);
   if (halves.ok != fast.ok || halves.city != fast.city || halves.error != fast.error ||
       !same(halves.net, fast.net))
     std::abort();
 
-  tv::checkNetwork(dat);
+  // A file that the checker passes loads.
+  if (tv::checkNetwork(dat).empty() && !load(dat, nullptr, tv::ItemPath::Fast).ok) std::abort();
+  std::string rebuilt;
+  bool rebuildFailed = false;
   try {
-    tv::drivingTimeBytes(dat, 55, 45);
+    rebuilt = tv::drivingTimeBytes(dat, 55, 45);
   } catch (const std::exception&) {
+    rebuildFailed = true;
   }
+  // The rebuild's one pass decides as the loader and the item-by-item rebuild do.
+  const int speeds[] = {55, 45};
+  std::string onePass;
+  if (tv::plainNetworkPass(dat, speeds, &onePass) &&
+      (rebuildFailed || onePass != rebuilt || !load(dat, nullptr, tv::ItemPath::Fast).ok))
+    std::abort();
   return 0;
 }

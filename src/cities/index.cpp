@@ -1,11 +1,15 @@
 #include "cities/index.h"
 
-#include <cstring>
+#include <algorithm>
+#include <exception>
 #include <fstream>
+#include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "config/config.h"
+#include "network/items.h"
 #include "network/network.h"
 #include "network/network_bytes.h"
 #include "textio/textio.h"
@@ -14,82 +18,69 @@ namespace tv {
 
 namespace {
 
-// The entries being sorted. Index 0 is unused; the connection counts stay with the
-// record position (they are looked up by city number when saving).
-struct SortTable {
+// The cities being sorted, by record position (index 0 unused).
+struct Entries {
   int n = 0;
   std::vector<int16_t> number;
   std::vector<std::string> name;
   std::vector<std::string> state;
-  std::vector<int16_t> count;
-  std::vector<std::string> key;  // the sort key of each entry, moved with it
 };
-
-// Byte-string order: codes compared as unsigned bytes, a prefix sorts first.
-bool keyGreater(const std::string& a, const std::string& b) {
-  size_t common = std::min(a.size(), b.size());
-  int c = common ? std::memcmp(a.data(), b.data(), common) : 0;
-  if (c != 0) return c > 0;
-  return a.size() > b.size();
-}
-
-// A gap sort that exchanges only on a strict ">" and repeats each gap's passes until a
-// pass makes no exchange, so entries with equal keys end up wherever the passes leave
-// them, the same way on every run.
-void gapSort(SortTable& t, const SortObserver& obs) {
-  int indicator = 0;
-  for (int gap = t.n / 2; gap != 0; gap /= 2) {
-    bool exchanged = true;
-    while (exchanged) {
-      exchanged = false;
-      ++indicator;
-      if (obs.onPass) obs.onPass(24 + indicator);
-      if (indicator == 3) indicator = 0;
-      for (int i = 1; i <= t.n - gap; ++i) {
-        if (keyGreater(t.key[i], t.key[i + gap])) {
-          std::swap(t.number[i], t.number[i + gap]);
-          std::swap(t.name[i], t.name[i + gap]);
-          std::swap(t.state[i], t.state[i + gap]);
-          std::swap(t.key[i], t.key[i + gap]);
-          exchanged = true;
-        }
-      }
-    }
-  }
-}
 
 // A name or state that the item reader would not give back whole (a comma or a line
 // end inside, blanks at either end: all possible in a quoted network file item) is
 // quoted, so that reading the line back neither splits it nor shifts later items.
-std::string indexItem(const std::string& text) {
-  const bool splits = text.find_first_of(",\r\n") != std::string::npos ||
+void appendIndexItem(std::string& out, std::string_view text) {
+  const bool splits = text.find_first_of(",\r\n") != std::string_view::npos ||
                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!splits || text.find('"') != std::string::npos) return text;
-  return "\"" + text + "\"";
+  if (!splits || text.find('"') != std::string_view::npos) {
+    out.append(text);
+    return;
+  }
+  out += '"';
+  out.append(text);
+  out += '"';
 }
 
-std::string indexBytes(const SortTable& t, const std::filesystem::path& path,
+// The index lines of the entries in the given order: number image, then name and state,
+// or DELETED of CY for a city whose count (by city number) is 0.
+std::string indexBytes(const Entries& e, const std::vector<int32_t>& order,
+                       const std::vector<int16_t>& count, const std::filesystem::path& path,
                        const SortObserver& obs, SortStep step) {
   if (obs.onStep) obs.onStep(step);
-  TextWriter w;
-  for (int i = 1; i <= t.n; ++i) {
-    int city = t.number[i];
-    if (city < 1 || city > t.n)
+  std::string out;
+  out.reserve(size_t(e.n) * 24);
+  for (int i = 1; i <= e.n; ++i) {
+    const size_t at = size_t(order[size_t(i)]);
+    const int city = e.number[at];
+    if (city < 1 || city > e.n)
       throw SortedDataError("city number " + std::to_string(city) + " in " +
-                            path.filename().string() + " is outside 1.." + std::to_string(t.n));
-    writeItem(w, static_cast<long long>(city));
-    if (t.count[city] == 0) {
-      writeLine(w, ",DELETED,CY");
+                            path.filename().string() + " is outside 1.." + std::to_string(e.n));
+    out += numberImage(static_cast<long long>(city));
+    if (count[size_t(city)] == 0) {
+      out += ",DELETED,CY\r\n";
     } else {
-      writeItem(w, ",");
-      writeItem(w, indexItem(t.name[i]));
-      writeItem(w, ",");
-      writeLine(w, indexItem(t.state[i]));
+      out += ',';
+      appendIndexItem(out, e.name[at]);
+      out += ',';
+      appendIndexItem(out, e.state[at]);
+      out += "\r\n";
     }
   }
   if (obs.onStep) obs.onStep(SortStep::Saved);
-  return std::move(w.bytes);
+  return out;
 }
+
+// Keys laid end to end in one buffer, viewed one by one (index 0 unused).
+struct Keys {
+  std::string bytes;
+  std::vector<size_t> start;  // 1..n+1
+  std::vector<std::string_view> views() const {
+    std::vector<std::string_view> v(start.size() - 1);
+    for (size_t i = 1; i + 1 < start.size(); ++i)
+      v[i] = std::string_view(bytes).substr(start[i], start[i + 1] - start[i]);
+    return v;
+  }
+};
 
 // The cities as the loader read them: a sorter that read the file its own way (by
 // lines) would list other names than the program shows for a file whose connection
@@ -97,44 +88,90 @@ std::string indexBytes(const SortTable& t, const std::filesystem::path& path,
 IndexFiles buildIndexes(const RoadNetwork& net, const std::filesystem::path& cty,
                         const std::filesystem::path& sta, const SortObserver& obs) {
   IndexFiles out;
-  SortTable t;
+  Entries e;
   const int n = net.n;
-  t.n = n;
-  t.number.assign(n + 1, 0);
-  t.name.assign(n + 1, {});
-  t.state.assign(n + 1, {});
-  t.count.assign(n + 1, 0);
-  t.key.assign(n + 1, {});
+  e.n = n;
+  e.number.assign(size_t(n) + 1, 0);
+  e.name.assign(size_t(n) + 1, {});
+  e.state.assign(size_t(n) + 1, {});
   for (int i = 1; i <= n; ++i) {
-    t.number[i] = int16_t(i);  // the loader has checked that each record's number is i
-    t.name[i] = net.name[size_t(i)];
-    t.state[i] = net.state[size_t(i)];
-    t.count[i] = net.count[size_t(i)];
+    e.number[size_t(i)] = int16_t(i);  // the loader has checked that each record's number is i
+    e.name[size_t(i)] = net.name[size_t(i)];
+    e.state[size_t(i)] = net.state[size_t(i)];
   }
+  const auto onPass = [&obs](int ch) {
+    if (obs.onPass) obs.onPass(ch);
+  };
 
   if (obs.onStep) obs.onStep(SortStep::SortingByCity);
-  for (int i = 1; i <= t.n; ++i) t.key[i] = t.name[i];
-  gapSort(t, obs);
-  out.cty = indexBytes(t, cty, obs, SortStep::SavingCity);
-
+  {
+    std::vector<std::string_view> keys(size_t(n) + 1);
+    for (int i = 1; i <= n; ++i) keys[size_t(i)] = e.name[size_t(i)];
+    out.cty = indexBytes(e, gapSortOrder(keys, onPass), net.count, cty, obs, SortStep::SavingCity);
+  }
   // The state order starts from the city-order lines just made, so cities with equal
   // keys keep the order they gave them.
   {
-    ItemReader r = itemReaderFromBytes(out.cty);
-    for (int i = 1; i <= t.n; ++i) {
-      t.number[i] = readInteger(r);
-      t.name[i] = readText(r);
-      t.state[i] = readText(r);
+    items::Items<ItemPath::Fast> r{std::string_view(out.cty)};
+    for (int i = 1; i <= e.n; ++i) {
+      e.number[size_t(i)] = r.integer();
+      r.text(e.name[size_t(i)]);
+      r.text(e.state[size_t(i)]);
     }
   }
   if (obs.onStep) obs.onStep(SortStep::SortingByState);
-  for (int i = 1; i <= t.n; ++i) t.key[i] = t.state[i] + t.name[i];
-  gapSort(t, obs);
-  out.sta = indexBytes(t, sta, obs, SortStep::SavingState);
+  Keys keys;
+  keys.bytes.reserve(out.cty.size());
+  keys.start.assign(size_t(e.n) + 2, 0);
+  for (int i = 1; i <= e.n; ++i) {
+    keys.start[size_t(i)] = keys.bytes.size();
+    keys.bytes.append(e.state[size_t(i)]).append(e.name[size_t(i)]);
+  }
+  keys.start[size_t(e.n) + 1] = keys.bytes.size();
+  out.sta =
+      indexBytes(e, gapSortOrder(keys.views(), onPass), net.count, sta, obs, SortStep::SavingState);
   return out;
 }
 
 }  // namespace
+
+std::vector<int32_t> gapSortOrder(const std::vector<std::string_view>& keys,
+                                  const std::function<void(int)>& onPass) {
+  const int n = keys.empty() ? 0 : int(keys.size()) - 1;
+  // Ranks of the keys in byte order, equal keys equal ranks: the passes below compare
+  // and move these integers instead of the keys.
+  std::vector<int32_t> byKey(static_cast<size_t>(n));
+  std::iota(byKey.begin(), byKey.end(), 1);
+  std::sort(byKey.begin(), byKey.end(),
+            [&](int32_t a, int32_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
+  std::vector<int32_t> rank(size_t(n) + 1, 0), order(size_t(n) + 1, 0);
+  for (int j = 0; j < n; ++j) {
+    const size_t at = size_t(byKey[size_t(j)]);
+    const bool same = j > 0 && keys[at] == keys[size_t(byKey[size_t(j - 1)])];
+    rank[at] = same ? rank[size_t(byKey[size_t(j - 1)])] : j;
+  }
+  std::iota(order.begin(), order.end(), 0);
+  int indicator = 0;
+  for (int gap = n / 2; gap != 0; gap /= 2) {
+    bool exchanged = true;
+    while (exchanged) {
+      exchanged = false;
+      ++indicator;
+      onPass(24 + indicator);
+      if (indicator == 3) indicator = 0;
+      int32_t* const r = rank.data();
+      int32_t* const o = order.data();
+      for (int i = 1; i <= n - gap; ++i) {
+        if (r[i] > r[i + gap]) {
+          std::swap(r[i], r[i + gap]);
+          std::swap(o[i], o[i + gap]);
+          exchanged = true;
+        }
+      }
+    }
+  }
+  return order;
+}
 
 IndexFiles cityIndexBytes(const std::string& datBytes) {
   return buildIndexes(checkNetworkFile(datBytes, "network file"), "index.CTY", "index.STA", {});
@@ -160,11 +197,18 @@ void writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
     const ConfigFile cfg = readConfigFile(dir / kConfigFile);
     RebuildObserver ro;
     if (observer.onTimeSpinner) ro.onSpinner = observer.onTimeSpinner;
+    // A file of plain items has its times made in one pass; any other item by item.
     std::string times;
-    try {
-      times = drivingTimeBytes(std::move(dat), cfg.interstateMph, cfg.otherMph, ro);
-    } catch (const std::exception& e) {
-      throw SortedDataError(datName + ": " + e.what());
+    const int speeds[] = {cfg.interstateMph, cfg.otherMph};
+    int cities = 0;
+    if (plainNetworkPass(dat, speeds, &times, &cities)) {
+      turnRebuildSpinner(ro, cities);
+    } else {
+      try {
+        times = drivingTimeBytes(std::move(dat), cfg.interstateMph, cfg.otherMph, ro);
+      } catch (const std::exception& e) {
+        throw SortedDataError(datName + ": " + e.what());
+      }
     }
     // The three files are replaced together, after all of them have been written.
     const FileBytes out[] = {{cty, files.cty}, {sta, files.sta}, {tim, times}};

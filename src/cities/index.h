@@ -2,10 +2,13 @@
 // reading of the display list. No screen: progress goes through SortObserver.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cities/cities.h"
 
@@ -41,6 +44,14 @@ struct SortObserver {
 // replaced only when it was written completely.
 void writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
                       const SortObserver& observer = {});
+
+// The sorter's gap sort of keys[1..n] (keys[0] unused): the key position that each
+// place holds after its passes. The passes exchange only on a strict ">" of the key
+// bytes (unsigned, a prefix first) and repeat each gap until one makes no exchange, so
+// entries with equal keys end up wherever the passes leave them, the same way on every
+// run. onPass gets the busy indicator character (25, 26, 27, cycling) once per pass.
+std::vector<int32_t> gapSortOrder(const std::vector<std::string_view>& keys,
+                                  const std::function<void(int)>& onPass);
 
 // Reads the index file at path (display order letter) for a network of n cities,
 // skipping deleted cities. Throws SortedDataError.

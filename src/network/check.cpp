@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "textio/textio.h"
+
 namespace tv {
 
 namespace {
@@ -171,6 +173,7 @@ struct Parse {
   std::vector<Conn> conns;
   bool complete = true;  // every record was found before the file ended
   bool countAboveM = false;
+  int headerRunsOut = 0;  // the header line when its capacity is read past the file's end
   std::deque<std::string> joinedNames;  // names rejoined across an unquoted comma
 
   const Conn* connsOf(const CityLinks& c) const { return conns.data() + c.firstConn; }
@@ -262,6 +265,9 @@ bool readHeader(Checker& ck, Parse& p) {
     ck.add(line, 0, "the city count and the connection capacity must not be negative");
     return false;
   }
+  // "0," as the whole file: the item after the comma lies past the end for the reader.
+  if (f[1].text.empty() && !f[1].quoted && ck.lines[l].end == ck.bytes.size())
+    p.headerRunsOut = line;
   return true;
 }
 
@@ -510,8 +516,11 @@ std::vector<CheckFinding> checkNetwork(std::string_view fileBytes) {
   // Whether the file loads is answered by the same parse: without findings every item
   // is in a plain form (a number of optional minus and digits within 16 bits, a text
   // ended on its line) that the loader reads to the same value, every count is within
-  // 0..M and every neighbour within 1..N, which leaves the loader nothing to refuse.
-  // The fuzz target holds the two to that.
+  // 0..M and every neighbour within 1..N, which leaves the loader nothing to refuse but
+  // an empty capacity at the very end of a file of no cities. The fuzz target holds the
+  // two to that.
+  if (ck.findings.empty() && p.headerRunsOut)
+    ck.add(p.headerRunsOut, 0, std::string("the file does not load: network file: ") + kPastEnd);
   std::stable_sort(ck.findings.begin(), ck.findings.end(),
                    [](const CheckFinding& x, const CheckFinding& y) { return x.line < y.line; });
   return ck.findings;

@@ -186,10 +186,14 @@ std::string timeBytes(std::string datBytes, int interstateMph, int otherMph,
 
 }  // namespace
 
+void turnRebuildSpinner(const RebuildObserver& observer, int cities) {
+  for (int c = 1; c <= cities; ++c) turnSpinner(observer, c);
+}
+
 bool plainNetworkPass(const std::string& datBytes, const int* speeds, std::string* timeBytes,
-                      const RebuildObserver& observer) {
+                      int* cities) {
   std::string out;
-  int cities = 0;
+  int count = 0;
   try {
     Items<ItemPath::Fast> d{std::string_view(datBytes)};
     const int n = d.integer();
@@ -223,16 +227,14 @@ bool plainNetworkPass(const std::string& datBytes, const int* speeds, std::strin
           appendMinutes(out, table->minutes(reduced || lowerSpeedCode(code, text), miles), k == c);
       }
     }
-    cities = n;
+    count = n;
   } catch (const ReadError&) {
     return false;
   } catch (const std::out_of_range&) {
     return false;
   }
-  if (timeBytes) {
-    for (int c = 1; c <= cities; ++c) turnSpinner(observer, c);
-    *timeBytes = std::move(out);
-  }
+  if (timeBytes) *timeBytes = std::move(out);
+  if (cities) *cities = count;
   return true;
 }
 
@@ -249,12 +251,15 @@ void writeDrivingTimes(const std::filesystem::path& dir, const std::string& base
   checkSpeeds(interstateMph, otherMph);
   const std::string datName = base + ".DAT", timName = base + ".TIM";
   std::string dat;
-  if (!items::readWholeFile(dir / datName, dat))
+  if (!readFileBytes(dir / datName, dat))
     throw std::runtime_error(unreadableFile(dir / datName) + "; " + timName + " is unchanged.");
   std::string bytes;
   try {
     const int speeds[] = {interstateMph, otherMph};
-    if (!plainNetworkPass(dat, speeds, &bytes, observer)) {
+    int cities = 0;
+    if (plainNetworkPass(dat, speeds, &bytes, &cities)) {
+      turnRebuildSpinner(observer, cities);
+    } else {
       checkNetworkFile(dat, datName);
       bytes = drivingTimeBytes(std::move(dat), interstateMph, otherMph, observer);
     }

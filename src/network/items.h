@@ -1,5 +1,5 @@
-// The inline item reads of the network files' parsers (the loader, the driving-time
-// rebuild and the city sorter), and the whole-file read they start from.
+// The inline item reads of the network files' parsers: the loader, the driving-time
+// rebuild and the city sorter.
 #pragma once
 
 #include <bit>
@@ -127,6 +127,18 @@ struct Items {
     return true;
   }
 
+  // Skips the rest of the line and its end, as readLine does.
+  void skipLine() {
+    if (p >= end) throw ReadError(kPastEnd);
+    while (p < end && *p != '\r' && *p != '\n') ++p;
+    if (p < end && *p == '\r') {
+      ++p;
+      if (p < end && *p == '\n') ++p;
+    } else if (p < end && *p == '\n') {
+      ++p;
+    }
+  }
+
   // Reads the item at q (a copy of p the caller keeps in a register over a run of
   // items) and moves q past it.
   int16_t integerAt(const char*& q) {
@@ -175,10 +187,5 @@ struct Items {
     p = s + g.pos;
   }
 };
-
-// The whole file read straight into the string: one copy, where a read through a
-// buffer makes two (a tenth of the load time of a large network). False when it
-// cannot be read.
-bool readWholeFile(const std::filesystem::path& path, std::string& out);
 
 }  // namespace tv::items

@@ -1,12 +1,7 @@
 // The network file loader.
 #include "network/network.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <functional>
 #include <new>
 #include <optional>
@@ -393,34 +388,6 @@ void loadItems(RoadNetwork& net, ItemReader& dat, ItemReader* times, const LoadO
 
 }  // namespace
 
-bool items::readWholeFile(const std::filesystem::path& path, std::string& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return readFileBytes(path, out);  // not a plain file: let the general reader try
-  }
-  // One byte more than the file holds, so that the read which finds the end needs no
-  // larger buffer (growing it would copy the whole file once more).
-  out.resize(size_t(st.st_size) + 1);
-  size_t done = 0;
-  for (;;) {
-    if (done == out.size()) out.resize(done * 2);  // the file grew meanwhile
-    const ssize_t got = ::read(fd, out.data() + done, out.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    done += size_t(got);
-  }
-  ::close(fd);
-  out.resize(done);
-  return true;
-}
-
 void loadNetworkItems(RoadNetwork& net, ItemReader& dat, ItemReader* times,
                       const LoadObserver& observer, std::string_view datName,
                       std::string_view timName, ItemPath path, size_t splitBytes) {
@@ -449,10 +416,8 @@ void loadNetwork(RoadNetwork& net, const std::filesystem::path& dir, const std::
   net = RoadNetwork{};
   const std::string datName = base + ".DAT", timName = base + ".TIM";
   ItemReader dat, tim;
-  if (!items::readWholeFile(dir / datName, dat.data))
-    throw LoadError(0, unreadableFile(dir / datName));
-  if (!items::readWholeFile(dir / timName, tim.data))
-    throw LoadError(0, unreadableFile(dir / timName));
+  if (!readFileBytes(dir / datName, dat.data)) throw LoadError(0, unreadableFile(dir / datName));
+  if (!readFileBytes(dir / timName, tim.data)) throw LoadError(0, unreadableFile(dir / timName));
   loadNetworkItems(net, dat, &tim, observer, datName, timName);
 }
 

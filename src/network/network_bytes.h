@@ -38,11 +38,14 @@ std::string drivingTimeBytes(std::string datBytes, int interstateMph, int otherM
 // One pass over a network file whose items are all in the plain forms (numbers of up to
 // five digits, route codes among them, that a text read takes alike): true when the
 // loader would take the file, with the driving-time file's bytes in timeBytes unless
-// that is null (speeds: the two speeds, needed then), the spinner turned afterwards.
+// that is null (speeds: the two speeds, needed then) and the city count in cities.
 // False, with nothing decided, for a file outside those forms or one that the loader
 // refuses: checkNetworkFile and drivingTimeBytes then give the answer and the message.
 bool plainNetworkPass(const std::string& datBytes, const int* speeds = nullptr,
-                      std::string* timeBytes = nullptr, const RebuildObserver& observer = {});
+                      std::string* timeBytes = nullptr, int* cities = nullptr);
+
+// The spinner calls that drivingTimeBytes makes for a file of this many cities.
+void turnRebuildSpinner(const RebuildObserver& observer, int cities);
 
 // The numeric value of a route text as the driving-time rule reads it: leading blanks
 // skipped, the longest leading number; 0 when the text does not start with one.

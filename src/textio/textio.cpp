@@ -105,19 +105,31 @@ bool readFileBytes(const std::filesystem::path& path, std::string& out) {
     return false;
   }
   out.clear();
-  if (st.st_size > 0) out.reserve(size_t(st.st_size));
+  // A plain file is read straight into the string, one byte more than it holds so that
+  // the read which finds the end needs no larger buffer (growing it would copy it all
+  // once more); anything else through a buffer, as much as it gives.
+  const bool plain = S_ISREG(st.st_mode);
+  size_t done = 0;
   char buf[65536];
+  if (plain) out.resize(size_t(st.st_size) + 1);
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (plain && done == out.size()) out.resize(done * 2);  // the file grew meanwhile
+    char* to = plain ? out.data() + done : buf;
+    const size_t room = plain ? out.size() - done : sizeof buf;
+    ssize_t n = ::read(fd, to, room);
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
       return false;
     }
     if (n == 0) break;
-    out.append(buf, size_t(n));
+    if (plain)
+      done += size_t(n);
+    else
+      out.append(buf, size_t(n));
   }
   ::close(fd);
+  if (plain) out.resize(done);
   return true;
 }
 

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cities/city_fixture.h"
@@ -142,6 +146,46 @@ TEST(Sorter, BusyIndicatorCyclesPerPassAndRestartsForTheStateSort) {
             (std::vector<SortStep>{SortStep::SortingByCity, SortStep::SavingCity, SortStep::Saved,
                                    SortStep::SortingByState, SortStep::SavingState, SortStep::Saved,
                                    SortStep::CreatingTimes}));
+}
+
+// The gap passes as the keys themselves go through them: exchanges on a strict ">" of
+// the bytes, each gap repeated until a pass makes no exchange.
+std::vector<int32_t> gapSortOfKeys(std::vector<std::string> keys, std::vector<int>& passes) {
+  const int n = int(keys.size()) - 1;
+  std::vector<int32_t> order(keys.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = int32_t(i);
+  int indicator = 0;
+  for (int gap = n / 2; gap != 0; gap /= 2) {
+    for (bool exchanged = true; exchanged;) {
+      exchanged = false;
+      indicator = indicator % 3 + 1;
+      passes.push_back(24 + indicator);
+      for (int i = 1; i <= n - gap; ++i)
+        if (std::string_view(keys[size_t(i)]) > std::string_view(keys[size_t(i + gap)])) {
+          std::swap(keys[size_t(i)], keys[size_t(i + gap)]);
+          std::swap(order[size_t(i)], order[size_t(i + gap)]);
+          exchanged = true;
+        }
+    }
+  }
+  return order;
+}
+
+// Equal keys land where the passes put them, so the order of the ranks must be the
+// order of the keys: duplicates, prefixes and bytes above 127 included.
+TEST(Sorter, GapSortOnRanksMakesTheSameExchangesAsOnTheKeys) {
+  std::mt19937 rng(3);
+  const std::string letters[] = {"A", "B", "a", "\x80", "\xff", " ", ""};
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string> keys(1 + rng() % 60);
+    for (size_t i = 1; i < keys.size(); ++i)
+      for (unsigned k = rng() % 4; k > 0; --k) keys[i] += letters[rng() % std::size(letters)];
+    std::vector<std::string_view> views(keys.begin(), keys.end());
+    std::vector<int> passes, expectedPasses;
+    const auto order = gapSortOrder(views, [&](int ch) { passes.push_back(ch); });
+    EXPECT_EQ(order, gapSortOfKeys(keys, expectedPasses));
+    EXPECT_EQ(passes, expectedPasses);
+  }
 }
 
 }  // namespace

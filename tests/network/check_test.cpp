@@ -208,6 +208,14 @@ TEST(CheckNetwork, CitiesWithNoRoadToTheRest) {
        {10, 5, "its group of 2 cities"}});
 }
 
+// The one parse also answers whether the file loads: a capacity left empty at the very
+// end of the file is an item past its end for the reader.
+TEST(CheckNetwork, AFileThatDoesNotLoadIsAFinding) {
+  expectFindings("0,", {{1, 0, "the file does not load: network file: Input past end of file"}});
+  expectFindings("0 ,  ", {{1, 0, "does not load"}});
+  expectFindings("0,\r\n", {});
+}
+
 TEST(CheckNetwork, GeneratedNetworksAreClean) {
   auto g = fixtures::generateNetwork({.cities = 2000, .seed = 11, .deletedEvery = 37});
   auto found = checkNetwork(g.dat);

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,6 +146,46 @@ struct TempDir {
     return ss.str();
   }
 };
+
+// The rebuild's one pass over a file of plain items must decide exactly as the loader's
+// check followed by the item-by-item rebuild, and decline whatever it cannot decide:
+// generated files with items damaged, route texts that a numeric read and a text read
+// take differently, and the loader's refusals.
+TEST(PlainNetworkPass, AgreesWithTheCheckAndTheRebuild) {
+  std::mt19937 rng(5);
+  const char pieces[][6] = {",",  "\"", "\r\n", "\n", " ",   "-", "0",   "7",
+                            "00", "-0", "1e2",  "+5", "5.5", "x", "999", "40000"};
+  int plain = 0, declined = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string dat =
+        fixtures::generateNetwork(
+            {.cities = int(2 + rng() % 9), .seed = unsigned(rng()), .deletedEvery = int(rng() % 4)})
+            .dat;
+    for (unsigned k = rng() % 3; k > 0; --k) {
+      const size_t at = rng() % dat.size();
+      if (rng() % 2) dat.erase(at, 1 + rng() % 2);
+      dat.insert(std::min(at, dat.size()), pieces[rng() % std::size(pieces)]);
+    }
+    const int speeds[] = {int(1 + rng() % 70), int(1 + rng() % 70)};
+    std::string fast;
+    int cities = -1;
+    if (!plainNetworkPass(dat, speeds, &fast, &cities)) {
+      ++declined;
+      continue;
+    }
+    ++plain;
+    SCOPED_TRACE(dat);
+    RoadNetwork net;
+    ItemReader reader = itemReaderFromBytes(dat);
+    EXPECT_NO_THROW(loadNetworkItems(net, reader, nullptr, {}, "dat", {}));
+    EXPECT_EQ(cities, net.n);
+    EXPECT_EQ(fast, drivingTimeBytes(dat, speeds[0], speeds[1]));
+    EXPECT_TRUE(plainNetworkPass(dat));
+  }
+  // Both ways were taken often enough to mean something.
+  EXPECT_GT(plain, 300);
+  EXPECT_GT(declined, 300);
+}
 
 TEST(WriteDrivingTimes, ReplacesTheFileOnlyWhenTheRebuildSucceeds) {
   TempDir d;
