@@ -203,4 +203,26 @@ void BM_RebuildVsLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildVsLoad)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// The sorter's gap sort of the city names against the same passes on integer ranks.
+void BM_SortVsRanks(benchmark::State& state) {
+  Workplace& w = work();
+  std::vector<std::string> names(1);
+  tv::ItemReader r = tv::itemReaderFromBytes(w.text.dat);
+  const int n = tv::readInteger(r);
+  tv::readInteger(r);
+  for (int i = 1; i <= n; ++i) {
+    tv::readInteger(r);
+    names.push_back(tv::readText(r));
+    tv::readText(r);
+    if (tv::readInteger(r) != 0) tv::readLine(r);
+  }
+  const std::vector<std::string_view> keys(names.begin(), names.end());
+  size_t passes = 0;
+  compareInProcess(
+      state, [&] { benchmark::DoNotOptimize(tv::gapSortOrder(keys, [&](int) { ++passes; })); },
+      [&] { benchmark::DoNotOptimize(tv::reference::gapSortByRank(keys, [] {})); });
+  state.counters["passes"] = double(passes) / double(state.iterations());
+}
+BENCHMARK(BM_SortVsRanks)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace
