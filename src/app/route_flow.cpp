@@ -11,12 +11,27 @@ namespace tv {
 
 namespace {
 
-void showProgress(void* context, int cost) {
-  App& app = *static_cast<App*>(context);
+// The search's progress line, formatted only for a screen that is shown: the first
+// settled city, every 64th when a present is due (the clock is read no more often), and
+// the last value once the search is over.
+struct Progress {
+  App& app;
+  unsigned calls = 0;
+  int last = 0;
+};
+
+void drawProgress(App& app, int cost) {
   setScreenColors(app, 1, 15);
   printClipped(app.tui.screen, 6, 31, numberImage(static_cast<long long>(cost)));
   setScreenColors(app, 15, 1);
   presentScreen(app.tui, false);
+}
+
+void showProgress(void* context, int cost) {
+  Progress& p = *static_cast<Progress*>(context);
+  p.last = cost;
+  const unsigned call = ++p.calls;
+  if (call == 1 || (call % 64 == 0 && presentDue(p.app.tui))) drawProgress(p.app, cost);
 }
 
 // Where a pick from the selection screen sends the flow, if not on to the next step.
@@ -150,7 +165,9 @@ Next searchRoute(App& app) {
   menuOff(t);
   setScreenColors(app, 15, 1);
   printClipped(t.screen, 6, 24, "Miles:");
-  findRoute(app.network, app.searchMode, route, &showProgress, &app);
+  Progress progress{app};
+  findRoute(app.network, app.searchMode, route, &showProgress, &progress);
+  if (progress.calls > 1) drawProgress(app, progress.last);
   setScreenColors(app, 15, 1);
   return Next::ShowRoute;
 }

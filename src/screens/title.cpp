@@ -1,5 +1,7 @@
 #include "screens/title.h"
 
+#include <memory>
+
 #include "screens/reports.h"
 #include "textio/textio.h"
 
@@ -50,9 +52,15 @@ LoadObserver titleScreenObserver(App& app) {
     drawTitleScreen(app);
     presentScreen(t, true);
   };
-  o.onCity = [&app](int n, int number) {
-    drawLoadCounters(app, n, number);
-    presentScreen(app.tui, false);
+  // The counters are formatted only for a screen that is shown: the first city, every
+  // 64th when a present is due (the clock is read no more often), and the last one.
+  auto calls = std::make_shared<unsigned>(0);
+  o.onCity = [&app, calls](int n, int number) {
+    const unsigned call = ++*calls;
+    if (call == 1 || number == n || (call % 64 == 0 && presentDue(app.tui))) {
+      drawLoadCounters(app, n, number);
+      presentScreen(app.tui, false);
+    }
   };
   return o;
 }

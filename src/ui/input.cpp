@@ -146,6 +146,10 @@ Clock::time_point now(const Tui& t) {
   return t.console ? t.console->now() : Clock::now();
 }
 
+bool presentDue(const Tui& t) {
+  return t.console && (!t.lastPresent || t.console->now() - *t.lastPresent >= kPresentInterval);
+}
+
 void presentScreen(Tui& t, bool force) {
   if (!t.console) return;
   const Clock::time_point at = t.console->now();

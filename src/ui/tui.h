@@ -131,6 +131,9 @@ void beep(Tui& t);
 Clock::time_point now(const Tui& t);
 // Shows the screen now, at most every throttle interval unless forced (progress output).
 void presentScreen(Tui& t, bool force = true);
+// Whether presentScreen(t, false) would show the screen now: progress output formats
+// its text only then.
+bool presentDue(const Tui& t);
 
 // One input event, the way every screen loop waits: a key, a button pressed or let go
 // with its cell, a tick while the left button is held, or the end of a timed wait.
