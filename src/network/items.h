@@ -127,18 +127,6 @@ struct Items {
     return true;
   }
 
-  // Skips the rest of the line and its end, as readLine does.
-  void skipLine() {
-    if (p >= end) throw ReadError(kPastEnd);
-    while (p < end && *p != '\r' && *p != '\n') ++p;
-    if (p < end && *p == '\r') {
-      ++p;
-      if (p < end && *p == '\n') ++p;
-    } else if (p < end && *p == '\n') {
-      ++p;
-    }
-  }
-
   // Reads the item at q (a copy of p the caller keeps in a register over a run of
   // items) and moves q past it.
   int16_t integerAt(const char*& q) {
