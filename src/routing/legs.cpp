@@ -38,20 +38,20 @@ Money roundTripCost(Money oneWay) {
   return moneyMultiply(oneWay, 20000);
 }
 
+Money moneyCents(Money v) {
+  Money cents = v / 100;
+  const Money rem = v % 100;
+  const Money twice = (rem < 0 ? -rem : rem) * 2;
+  if (twice > 100 || (twice == 100 && cents % 2 != 0)) cents += v < 0 ? -1 : 1;
+  return cents;
+}
+
 std::string amountText(Money v) {
-  const bool negative = v < 0;
+  const Money c = moneyCents(v);
   const unsigned long long mag =
-      negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-  unsigned long long whole = mag / 10000;
-  const unsigned long long rest = mag % 10000;
-  unsigned long long cents = rest / 100;
-  const unsigned long long part = rest % 100;
-  if (part > 50 || (part == 50 && cents % 2 == 1)) ++cents;
-  if (cents == 100) {
-    ++whole;
-    cents = 0;
-  }
-  std::string text = (negative && (whole != 0 || cents != 0)) ? "-" : " ";
+      c < 0 ? 0ULL - static_cast<unsigned long long>(c) : static_cast<unsigned long long>(c);
+  const unsigned long long whole = mag / 100, cents = mag % 100;
+  std::string text = c < 0 ? "-" : " ";
   text += std::to_string(whole) + ".";
   if (cents < 10) text += "0";
   return text + std::to_string(cents);

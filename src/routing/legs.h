@@ -52,6 +52,8 @@ Money moneyFromReal(double v);
 Money moneyMultiply(Money a, Money b);
 // Total miles x mileage rate as a single-precision product, in money.
 Money routeCostOf(int32_t totalMiles, float mileageRate);
+// Money in whole cents, halves rounded to even.
+Money moneyCents(Money v);
 // Twice the cost, held at the ends of the range instead of wrapping around.
 Money roundTripCost(Money oneWay);
 // "$" amounts: whole dollars, ".", two digits of cents rounded half to even (a blank

@@ -23,11 +23,7 @@ std::string timeImage(double hours, int minutes) {
 // The picture rounds the amount to cents itself; rounding the money value to cents in
 // integers first keeps halves exact.
 std::string moneyImage(Money m) {
-  Money cents = m / 100;
-  const Money rem = m % 100;
-  const Money twice = (rem < 0 ? -rem : rem) * 2;
-  if (twice > 100 || (twice == 100 && cents % 2 != 0)) cents += m < 0 ? -1 : 1;
-  return formatPicture("$####.##", {static_cast<double>(cents) / 100.0});
+  return formatPicture("$####.##", {static_cast<double>(moneyCents(m)) / 100.0});
 }
 
 int len(const std::string& s) {

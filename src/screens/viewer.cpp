@@ -3,8 +3,6 @@
 #include "screens/viewer.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "output/route_bytes.h"
@@ -43,10 +41,7 @@ void fileError(Screen& s) {
 bool readWhole(const fs::path& path, std::string& bytes) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  return readFileBytes(path, bytes);
 }
 
 // The route files of dir, sorted; false when dir cannot be listed or holds none.
