@@ -245,25 +245,36 @@ int runProgram(int argc, char** argv) {
   failHandOver(std::string("Talvorin PC could not be started anew: ") + std::strerror(errno));
 }
 
-[[noreturn]] void handOverToInstaller(App& app) {
+std::optional<std::filesystem::path> findInstaller(const std::filesystem::path& programFile,
+                                                   const std::filesystem::path& dir) {
   std::vector<std::filesystem::path> places;
+  if (!programFile.empty()) {
+    places.push_back(programFile.parent_path() / "INSTALL");
+    places.push_back(programFile.parent_path() / ".." / "libexec" / "talvorin" / "INSTALL");
+  }
   std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) places.push_back(self.parent_path() / "INSTALL");
-  places.push_back(std::filesystem::absolute(app.dir, ec) / "INSTALL");
-
-  std::filesystem::path program;
+  places.push_back(std::filesystem::absolute(dir, ec) / "INSTALL");
   for (const auto& p : places)
-    if (isRunnable(p)) {
-      program = p.lexically_normal();
-      break;
-    }
+    if (isRunnable(p)) return p.lexically_normal();
+  return std::nullopt;
+}
+
+[[noreturn]] void handOverToInstaller(App& app) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) self.clear();
+  const std::filesystem::path program = findInstaller(self, app.dir).value_or("");
   giveTerminalBack(app);
   if (program.empty())
     failHandOver(
-        "The installer INSTALL was not found beside the program or in the working "
-        "directory.");
+        "The installer INSTALL was not found beside the program, in ../libexec/talvorin/ "
+        "from it, or in the working directory.");
+  // The installer starts this program again when it is done, with the same arguments.
   std::vector<std::string> args = {program.string()};
+  if (!self.empty()) args.insert(args.end(), {"--program", self.string()});
+  args.emplace_back("--");
+  if (app.startup.argv.size() > 1)
+    args.insert(args.end(), app.startup.argv.begin() + 1, app.startup.argv.end());
   std::vector<char*> ptrs = argvPointers(args);
   ::execv(program.c_str(), ptrs.data());
   failHandOver("The installer " + program.string() +

@@ -58,8 +58,13 @@ RunOutcome runStarts(Console& console, const StartInputs& in,
 [[noreturn]] void startProgramAnew(App& app);
 
 // Gives the terminal back and runs the program INSTALL found beside the running
-// program file, or else in app.dir, in place of this one. When there is none or it
-// cannot be started: a message on standard error and ProgramEnd with a non-zero code.
+// program file, else in ../libexec/talvorin/ from it, else in app.dir, in place of this
+// one, telling it this program and its arguments so that it can start it again. When
+// there is none or it cannot be started: a message on standard error and ProgramEnd
+// with a non-zero code.
 [[noreturn]] void handOverToInstaller(App& app);
+// Where handOverToInstaller finds INSTALL for a program file and a working directory.
+std::optional<std::filesystem::path> findInstaller(const std::filesystem::path& programFile,
+                                                   const std::filesystem::path& dir);
 
 }  // namespace tv

@@ -173,6 +173,36 @@ TEST_F(HandOverFixture, RunsTheInstallerFromTheWorkingDirectory) {
   EXPECT_EXIT(handOverToInstaller(app), ::testing::ExitedWithCode(7), "");
 }
 
+// The installer is told which program to start again and with which arguments.
+TEST_F(HandOverFixture, TellsTheInstallerThisProgramAndItsArguments) {
+  const std::string out = (dir.path / "args").string();
+  writeProgram(
+      dir.path / "INSTALL",
+      "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >'" + out + "'\nexit 7\n", 0755);
+  app.startup.argv = {"talvorin", "/C", "two words"};
+  EXPECT_EXIT(handOverToInstaller(app), ::testing::ExitedWithCode(7), "");
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  EXPECT_EQ(dir.read("args"), "--program\n" + self + "\n--\n/C\ntwo words\n");
+}
+
+TEST(FindInstaller, BesideTheProgramThenInLibexecThenInTheWorkingDirectory) {
+  ScratchDir root;
+  const std::filesystem::path program = root.path / "bin" / "talvorin";
+  const std::filesystem::path work = root.path / "work";
+  std::filesystem::create_directories(root.path / "bin");
+  std::filesystem::create_directories(root.path / "libexec" / "talvorin");
+  std::filesystem::create_directories(work);
+  EXPECT_EQ(findInstaller(program, work), std::nullopt);
+  writeProgram(work / "INSTALL", "", 0755);
+  EXPECT_EQ(findInstaller(program, work), work / "INSTALL");
+  writeProgram(root.path / "libexec" / "talvorin" / "INSTALL", "", 0755);
+  EXPECT_EQ(findInstaller(program, work), root.path / "libexec" / "talvorin" / "INSTALL");
+  writeProgram(root.path / "bin" / "INSTALL", "", 0644);  // not runnable
+  EXPECT_EQ(findInstaller(program, work), root.path / "libexec" / "talvorin" / "INSTALL");
+  ::chmod((root.path / "bin" / "INSTALL").c_str(), 0755);
+  EXPECT_EQ(findInstaller(program, work), root.path / "bin" / "INSTALL");
+}
+
 TEST_F(HandOverFixture, MissingOrNotRunnableInstallerEndsTheRunWithAnError) {
   for (bool present : {false, true}) {
     if (present) writeProgram(dir.path / "INSTALL", "#!/bin/sh\nexit 7\n", 0644);
