@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# A new user's first start: the build installed into a fresh prefix, then talvorin in an
+# empty directory, Enter on the missing-configuration report, the installer's questions
+# answered with Enter (the sample network copied), and the program it hands over to
+# planning a route.
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+unset TALVORIN
+
+build="$(cd "${TALVORIN_BIN:?set TALVORIN_BIN to the build directory}" && pwd)"
+prefix="$E2E_TMP/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in bin/talvorin bin/talvorin-cli libexec/talvorin/INSTALL share/man/man1/talvorin.1 \
+  share/talvorin/TALVORIN.DAT share/talvorin/TALVORIN.TIM share/talvorin/TALVORIN.CTY \
+  share/talvorin/TALVORIN.STA; do
+  [[ -f "$prefix/$f" ]] || e2e_fail "the install has no $f"
+done
+[[ -x "$prefix/libexec/talvorin/INSTALL" ]] || e2e_fail "INSTALL is not runnable"
+
+wide() { sed -e 's/./& /g' -e 's/[[:space:]]*$//' <<<"$1"; }
+
+work="$E2E_TMP/trips"
+mkdir -p "$work"
+e2e_start "$work" "$prefix/bin/talvorin"
+e2e_wait_for "Since the configuration file was not found"
+e2e_keys Enter
+e2e_wait_for "Talvorin PC Installation"
+for prompt in "Display type (<ENTER>=Color)?" \
+  "Printer type (<ENTER>=IBM Proprinter (or compatible))?" \
+  "Data file name (<ENTER>=TALVORIN)?" "Mileage rate (<ENTER>=none)?" \
+  "Speed for 65 mph areas (<ENTER>=55)?" "Speed for 55 mph areas (<ENTER>=45)?" \
+  "Copy the sample network here ([Y]/N)?"; do
+  e2e_wait_for "$prompt"
+  e2e_keys Enter
+done
+
+e2e_wait_for "$(wide "Sort Display by City or by State?")"
+for ext in DAT TIM CTY STA; do
+  cmp -s "$work/TALVORIN.$ext" "$prefix/share/talvorin/TALVORIN.$ext" ||
+    e2e_fail "TALVORIN.$ext is not the sample's"
+done
+[[ "$(tr -d '\r' <"$work/TALVORIN.CFG" | head -n 2)" == $' 0 \nColor' ]] ||
+  e2e_fail "TALVORIN.CFG is not written"
+e2e_type "c"
+e2e_wait_for "Select Starting city"
+e2e_keys Enter
+e2e_wait_for "Select Ending city"
+e2e_keys Down Down Enter
+e2e_wait_for "IS THIS CORRECT"
+e2e_type "y"
+e2e_wait_for "Route From"
+e2e_wait_for "Interstates = 55 Mph and Non-Interstates = 45 Mph"
+e2e_type "q"
+e2e_wait_for "Do you REALLY want to Quit Talvorin PC?"
+e2e_keys Enter
+status=$(e2e_wait_exit)
+[[ "$status" == 0 ]] || e2e_fail "exit status $status after quitting"
+e2e_finish
+echo "install_first_start: ok"
