@@ -176,8 +176,11 @@ PrinterPort printerPortFrom(std::string_view setting) {
   } else if (setting.starts_with("/dev/")) {
     p.kind = PrinterKind::Device;
     p.target = std::string(setting);
-  } else {
+  } else if (setting.empty()) {
     p.target = kDefaultPrintFile;
+  } else {
+    p.kind = PrinterKind::Invalid;
+    p.target = std::string(setting);
   }
   return p;
 }
@@ -194,6 +197,8 @@ PrinterCondition printerSend(PrinterPort& port, std::string_view bytes) {
       return sendToDevice(port.target, bytes);
     case PrinterKind::Spooler:
       return sendToSpooler(port.target, bytes);
+    case PrinterKind::Invalid:
+      return PrinterCondition::Unavailable;
     case PrinterKind::File:
       break;
   }

@@ -18,7 +18,9 @@ enum class PrinterCondition {
   Other = -1
 };
 
-enum class PrinterKind { File, Device, Spooler };
+// Invalid: a setting of none of the forms below; every printout to it fails as a
+// printer that is off line, so that a mistyped setting is noticed.
+enum class PrinterKind { File, Device, Spooler, Invalid };
 
 struct PrinterPort {
   PrinterKind kind = PrinterKind::File;
@@ -30,8 +32,8 @@ struct PrinterPort {
 inline constexpr const char* kPrinterVariable = "TALVORIN_PRINTER";
 inline constexpr const char* kDefaultPrintFile = "TALVORIN.PRN";
 
-// "lp:QUEUE", "lp", "file:PATH", a path starting with /dev/; anything else (or nothing)
-// is the file TALVORIN.PRN in the working directory.
+// "lp:QUEUE", "lp", "file:PATH", a path starting with /dev/; nothing (unset or empty) is
+// the file TALVORIN.PRN in the working directory, anything else the Invalid port.
 PrinterPort printerPortFrom(std::string_view setting);
 // The port named by TALVORIN_PRINTER.
 PrinterPort printerFromEnvironment();

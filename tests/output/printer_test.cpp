@@ -26,9 +26,11 @@ TEST(PrinterPort, SettingForms) {
       {"file:/tmp/out.prn", PrinterKind::File, "/tmp/out.prn"},
       {"/dev/usb/lp0", PrinterKind::Device, "/dev/usb/lp0"},
       {"", PrinterKind::File, "TALVORIN.PRN"},
-      {"lp:", PrinterKind::File, "TALVORIN.PRN"},
-      {"file:", PrinterKind::File, "TALVORIN.PRN"},
-      {"printer", PrinterKind::File, "TALVORIN.PRN"},
+      // None of the forms: a printer failure rather than a silent print to a file.
+      {"lp:", PrinterKind::Invalid, "lp:"},
+      {"file:", PrinterKind::Invalid, "file:"},
+      {"printer", PrinterKind::Invalid, "printer"},
+      {"LP", PrinterKind::Invalid, "LP"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
@@ -48,8 +50,8 @@ TEST(PrinterPort, AFileCollectsPrintoutsLikePaper) {
 
 TEST(PrinterPort, UnreachablePrintersAreUnavailable) {
   ScratchDir dir;
-  for (const std::string& setting :
-       {"file:" + (dir.path / "no" / "OUT.PRN").string(), std::string("/dev/no-such-printer")}) {
+  for (const std::string& setting : {"file:" + (dir.path / "no" / "OUT.PRN").string(),
+                                     std::string("/dev/no-such-printer"), std::string("printer")}) {
     SCOPED_TRACE(setting);
     PrinterPort p = printerPortFrom(setting);
     EXPECT_EQ(printerSend(p, "x"), PrinterCondition::Unavailable);
