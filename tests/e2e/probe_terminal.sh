@@ -5,7 +5,7 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 
-probe="$(cd "${TALVORIN_BIN:?set TALVORIN_BIN to the build directory}" && pwd)/test_ui"
+probe="$(cd "${TALVORIN_BIN:?set TALVORIN_BIN to the build directory}" && pwd)/tests/test_ui"
 
 start_probe() {
   e2e_start "$E2E_TMP" env TALVORIN_TERMINAL_PROBE="$1" "$probe" \
