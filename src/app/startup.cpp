@@ -128,6 +128,8 @@ void startupSequence(App& app, RunMemory& memory) {
       reportConfigurationFailure(app);
     }
     readHomeCity(app);
+    // A monochrome display looks monochrome on a colour terminal.
+    if (t.console) t.console->showInGreys(app.settings.displayCode == 1);
 
     // 6 and 7: the network file must be there.
     setWidth(s, 80);
@@ -187,6 +189,8 @@ RunOutcome runStarts(Console& console, const StartInputs& in, const SequenceFn& 
       continue;
     } catch (const ProgramEnd& e) {
       return {e.exitCode, ""};
+    } catch (const TerminalQuit&) {
+      return {0, ""};
     } catch (const StartupFailure& e) {
       return {e.exitCode, e.what()};
     } catch (const std::exception& e) {

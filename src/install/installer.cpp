@@ -455,6 +455,7 @@ InstallOutcome runInstaller(Tui& t, const InstallPlaces& places) {
   Look look;
   if (c.displayCode == 1) look = {1, 0, 7};
   if (c.displayCode == 2) look = {15, 0, 14};
+  if (t.console) t.console->showInGreys(c.displayCode == 1);
   drawScreen(t, look, places);
 
   bool copySample = false;

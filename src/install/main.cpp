@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     t.console = console.get();
     try {
       outcome = tv::runInstaller(t, places);
+    } catch (const tv::TerminalQuit&) {
+      outcome = tv::InstallOutcome::Cancelled;  // Q on the notice of a too small terminal
     } catch (const std::exception& e) {
       console->shutdown();
       std::cerr << "INSTALL stopped: " << e.what() << std::endl;

@@ -255,6 +255,7 @@ Next showRoute(App& app) {
 Next routeKeys(App& app) {
   Tui& t = app.tui;
   RouteScreenState& rs = app.routeScreen;
+  const WheelAsKeys wheel(t);
   for (;;) {
     EventWait w;
     w.rightButton = true;

@@ -221,6 +221,7 @@ std::optional<Pick> keyStep(App& app, const std::string& key) {
 }
 
 Pick selectionLoop(App& app) {
+  const WheelAsKeys wheel(app.tui);
   std::string lastKey;
   for (;;) {
     const MenuPoll poll = menuPollKey(app.tui);

@@ -259,6 +259,7 @@ Go viewOnce(App& app, PrinterPort& port) {
 }  // namespace
 
 void routeViewerWith(App& app, PrinterPort& port) {
+  const WheelAsKeys wheel(app.tui);
   setScreenColors(app, 15, 1);
   clearScreen(app.tui.screen);
   while (viewOnce(app, port) == Go::Location) {

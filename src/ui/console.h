@@ -27,7 +27,14 @@ struct Console {
   // Gives the real terminal back before another program runs in place of this one, or
   // before the program ends. Safe to call more than once.
   virtual void shutdown() = 0;
+  // Shows every colour as one of four greys by its brightness, as a monochrome monitor
+  // would (the display type Monochrome); the screen model keeps its colours.
+  virtual void showInGreys(bool on) { (void)on; }
 };
+
+// Thrown by the terminal end when Q or Esc is pressed while the terminal is too small
+// for the screen: the program ends (status 0) with the terminal given back.
+struct TerminalQuit {};
 
 // The terminal end (terminal.cpp). Throws std::runtime_error when no terminal is usable.
 std::unique_ptr<Console> makeTerminalConsole();
@@ -58,6 +65,8 @@ struct HeadlessConsole : Console {
   bool supports40Columns() const override { return can40; }
   Clock::time_point now() const override { return clock; }
   void shutdown() override {}
+  bool greys = false;
+  void showInGreys(bool on) override { greys = on; }
 };
 
 // Script helpers for tests: keys("abc") types three keys; extended keys use the
@@ -69,6 +78,8 @@ void pressKey(HeadlessConsole& c, std::string_view name);
 // A left click: press then release at row, col (80-column scale).
 void clickAt(HeadlessConsole& c, int row, int col);
 void rightClickAt(HeadlessConsole& c, int row, int col);
+// A turn of the mouse wheel at row, col: -1 up, +1 down.
+void wheelAt(HeadlessConsole& c, int row, int col, int turn);
 void pauseFor(HeadlessConsole& c, Clock::duration d);
 
 }  // namespace tv

@@ -151,6 +151,13 @@ void rightClickAt(HeadlessConsole& c, int row, int col) {
   click(c, row, col, true);
 }
 
+void wheelAt(HeadlessConsole& c, int row, int col, int turn) {
+  ScriptStep st;
+  st.kind = ScriptStep::Mouse;
+  st.mouse = MouseEvent{row, col, false, false, turn};
+  c.script.push_back(st);
+}
+
 void pauseFor(HeadlessConsole& c, Clock::duration d) {
   ScriptStep st;
   st.kind = ScriptStep::Pause;

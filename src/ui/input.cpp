@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "ui/keys.h"
 #include "ui/tui.h"
 
 namespace tv {
@@ -12,8 +13,23 @@ namespace {
 constexpr auto kPresentInterval = std::chrono::milliseconds(33);  // ~30 presents a second
 constexpr size_t kMaxReply = 255;  // longest reply a prompted line accepts
 
+// Turns of the wheel leave the mouse queue: as Up and Down keys where a screen asked for
+// that, else dropped.
+void takeWheel(Tui& t) {
+  auto& q = t.input.mouse;
+  for (auto it = q.begin(); it != q.end();) {
+    if (it->wheel == 0) {
+      ++it;
+      continue;
+    }
+    if (t.wheelAsKeys) t.input.keys.emplace_back(it->wheel < 0 ? keys::Up : keys::Down);
+    it = q.erase(it);
+  }
+}
+
 void pollNow(Tui& t) {
   if (t.console) t.console->pollInput(t.input, Clock::duration::zero());
+  takeWheel(t);
 }
 
 void applyMouse(Tui& t, const MouseEvent& e) {
@@ -25,6 +41,7 @@ void applyMouse(Tui& t, const MouseEvent& e) {
 
 // Mouse events nobody asked for are folded into the mouse state and dropped.
 void dropMouse(Tui& t) {
+  takeWheel(t);
   while (!t.input.mouse.empty()) {
     applyMouse(t, t.input.mouse.front());
     t.input.mouse.pop_front();
@@ -87,6 +104,7 @@ bool parseNumber(std::string_view text, double& out) {
 }  // namespace
 
 std::string readKey(Tui& t) {
+  takeWheel(t);
   if (t.input.keys.empty()) pollNow(t);
   if (t.input.keys.empty()) return "";
   std::string k = std::move(t.input.keys.front());
@@ -99,6 +117,7 @@ MouseState mousePoll(Tui& t) {
     t.input.mouse.clear();
     return MouseState{};
   }
+  takeWheel(t);
   if (t.input.mouse.empty()) pollNow(t);
   if (!t.input.mouse.empty()) {
     applyMouse(t, t.input.mouse.front());
@@ -122,6 +141,7 @@ void waitInput(Tui& t, WaitFor what, std::optional<Clock::duration> timeout) {
       left = *timeout - spent;
     }
     t.console->pollInput(t.input, left);
+    takeWheel(t);
     // A timed wait returns once its time is up even if only dropped input came.
     if (timeout && t.console->now() - start >= *timeout) {
       if (what == WaitFor::Keys) dropMouse(t);

@@ -52,6 +52,7 @@ struct MouseEvent {
   int col = 0;
   bool left = false;
   bool right = false;
+  int wheel = 0;  // -1 a turn of the wheel up, +1 down; the buttons stay as they were
 };
 
 using Clock = std::chrono::steady_clock;

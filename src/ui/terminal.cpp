@@ -19,7 +19,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/console.h"
@@ -149,6 +152,7 @@ struct TerminalConsole : Console {
   SCREEN* scr = nullptr;
   bool ended = false;
   bool mono = false;
+  bool greys = false;  // the display type Monochrome: colours shown as greys
   bool utf8 = true;
   int colors = 8;
   std::array<short, 256> pairOf{};  // (fg * 16 + bg) -> colour pair, 0 = not made yet
@@ -192,6 +196,18 @@ struct TerminalConsole : Console {
       throw std::runtime_error("Cannot use this terminal (is TERM set?).");
     }
     ::set_term(scr);
+    // A terminal that cannot place the cursor would show every screen as garbage.
+    const char* cup = ::tigetstr(const_cast<char*>("cup"));
+    if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+      ::endwin();
+      ::delscreen(scr);
+      scr = nullptr;
+      releaseProcessState();
+      const char* type = std::getenv("TERM");
+      throw std::runtime_error(std::string("the terminal type ") + (type ? type : "(none)") +
+                               " cannot place the cursor; run it in a terminal that can, such "
+                               "as xterm, or set TERM to the terminal's own type.");
+    }
     gLive = this;
     static bool atExitRegistered = false;
     if (!atExitRegistered) {
@@ -216,7 +232,9 @@ struct TerminalConsole : Console {
     ::wtimeout(stdscr, 0);
     ::curs_set(0);
     ::mouseinterval(0);
-    ::mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED, nullptr);
+    ::mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED |
+                    BUTTON4_PRESSED | BUTTON5_PRESSED,
+                nullptr);
 
     const char* noColor = std::getenv("NO_COLOR");
     mono = !::has_colors() || (noColor != nullptr && noColor[0] != '\0');
@@ -225,12 +243,36 @@ struct TerminalConsole : Console {
       colors = COLORS;
       if (COLOR_PAIRS < 2) mono = true;
     }
+    if (LINES < kRows || COLS < kCols) askForTheSize();
     shownLines = LINES;
     shownCols = COLS;
     ::werase(stdscr);
     checkSize();
     ::wnoutrefresh(stdscr);
     ::doupdate();
+  }
+
+  // Asks the terminal to resize itself to 80x25 (many do) and waits briefly for the
+  // resize to arrive.
+  void askForTheSize() {
+    std::fputs(term::kResizeRequest, stdout);
+    std::fflush(stdout);
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(500);
+    while (LINES < kRows || COLS < kCols) {
+      const auto left = until - Clock::now();
+      if (left <= Clock::duration::zero()) break;
+      pollfd wake{gRestore.wakeRead, POLLIN, 0};
+      const int n =
+          ::poll(&wake, 1, int(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      char buf[64];
+      while (::read(gRestore.wakeRead, buf, sizeof buf) > 0) {
+      }
+      winsize ws{};
+      if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        ::resizeterm(ws.ws_row, ws.ws_col);
+    }
   }
 
   ~TerminalConsole() override {
@@ -270,6 +312,13 @@ struct TerminalConsole : Console {
     ::curs_set(0);
   }
 
+  void showInGreys(bool on) override {
+    if (greys == on) return;
+    greys = on;
+    full = true;
+    if (haveModel && !tooSmall && !ended) draw(model);
+  }
+
   bool supports40Columns() const override { return true; }
   Clock::time_point now() const override { return Clock::now(); }
   void beep() override { ::beep(); }
@@ -283,7 +332,7 @@ struct TerminalConsole : Console {
   }
 
   void drawCell(int r, int c, const Cell& cell, int width) {
-    const term::CellLook look = term::cellLook(cell.fg, cell.bg, colors, mono);
+    const term::CellLook look = term::cellLook(cell.fg, cell.bg, colors, mono, greys);
     attr_t attrs = A_NORMAL;
     if (look.bold) attrs |= A_BOLD;
     if (look.reverse) attrs |= A_REVERSE;
@@ -311,8 +360,12 @@ struct TerminalConsole : Console {
     if (tooSmall) {
       ::werase(stdscr);
       if (LINES > 0 && COLS > 0) {
-        const std::string notice = term::tooSmallNotice(LINES, COLS);
-        ::mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS);
+        // What is wrong, then how to go on, each broken to the terminal's width.
+        int y = 0;
+        for (const std::string& text :
+             {term::tooSmallNotice(LINES, COLS), std::string(term::kEnlargeNotice)})
+          for (const std::string& line : term::wrapText(text, COLS))
+            if (y < LINES) ::mvwaddnstr(stdscr, y++, 0, line.c_str(), COLS);
       }
       ::curs_set(0);
       cursorShown = false;
@@ -390,30 +443,43 @@ struct TerminalConsole : Console {
 
   void push(InputQueues& q, std::string key, bool& got) {
     if (key.empty()) return;
+    if (tooSmall) {
+      // The screen is not shown: keys do not reach it, and Q or Esc ends the program.
+      if (key == "q" || key == "Q" || key == "\x1b") throw TerminalQuit{};
+      return;
+    }
     q.keys.push_back(std::move(key));
     got = true;
   }
 
-  // Moves everything curses has ready into the queues without waiting (beyond the short
-  // escape delay that tells Alt+letter from a lone Esc).
+  void pushMouse(InputQueues& q, const std::vector<MouseEvent>& events, bool& got) {
+    if (tooSmall) return;
+    for (const MouseEvent& e : events) {
+      q.mouse.push_back(e);
+      got = true;
+    }
+  }
+
+  // Moves everything curses has ready into the queues without waiting. Curses itself
+  // waits ESCDELAY after an Esc for the rest of a key sequence, so whatever came with
+  // the Esc (the letter of Alt+letter, a mouse report) is there at once.
   // readAny tells whether curses had anything at all, queued or not.
   bool drain(InputQueues& q, bool* readAny = nullptr) {
     bool got = false;
     if (readAny) *readAny = false;
     ::wtimeout(stdscr, 0);
-    bool havePending = false;
-    int pendingRc = ERR;
-    wint_t pending = 0;
+    std::deque<std::pair<int, wint_t>> pending;  // read ahead after an Esc, not yet used
+    auto next = [&](wint_t& ch) {
+      if (pending.empty()) return ::wget_wch(stdscr, &ch);
+      const auto [rc, c] = pending.front();
+      pending.pop_front();
+      ch = c;
+      return rc;
+    };
+    const int width = haveModel ? model.width : kCols;
     for (;;) {
       wint_t ch = 0;
-      int rc;
-      if (havePending) {
-        rc = pendingRc;
-        ch = pending;
-        havePending = false;
-      } else {
-        rc = ::wget_wch(stdscr, &ch);
-      }
+      const int rc = next(ch);
       if (rc == ERR) break;
       if (readAny) *readAny = true;
       const bool fk = rc == KEY_CODE_YES;
@@ -429,34 +495,54 @@ struct TerminalConsole : Console {
         std::vector<MEVENT> batch;
         MEVENT ev{};
         while (batch.size() < 64 && ::getmouse(&ev) == OK) batch.push_back(ev);
-        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
-          for (const MouseEvent& e :
-               term::decodeMouse(uint32_t(it->bstate), it->y, it->x, mouseLeft, mouseRight,
-                                 haveModel ? model.width : kCols)) {
-            q.mouse.push_back(e);
-            got = true;
-          }
-        }
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it)
+          pushMouse(
+              q,
+              term::decodeMouse(uint32_t(it->bstate), it->y, it->x, mouseLeft, mouseRight, width),
+              got);
         continue;
       }
       if (!fk && ch == 27) {
-        ::wtimeout(stdscr, ::get_escdelay());
-        wint_t next = 0;
-        const int rc2 = ::wget_wch(stdscr, &next);
-        ::wtimeout(stdscr, 0);
-        if (rc2 == OK) {
-          std::string alt = term::altKey(uint32_t(next));
+        wint_t after = 0;
+        const int rc2 = next(after);
+        if (rc2 == OK && after != '[') {
+          std::string alt = term::altKey(uint32_t(after));
           if (!alt.empty()) {
             push(q, std::move(alt), got);
             continue;
           }
         }
-        push(q, "\x1b", got);
-        if (rc2 != ERR) {
-          havePending = true;
-          pendingRc = rc2;
-          pending = next;
+        std::vector<std::pair<int, wint_t>> taken;
+        if (rc2 != ERR) taken.emplace_back(rc2, after);
+        if (rc2 == OK && after == '[') {
+          // A mouse report in the form the terminfo entry does not name comes as plain
+          // characters; its rest is on its way or already there.
+          std::u32string text = U"[";
+          term::MouseReport report;
+          int used = term::parseMouseReport(text, report);
+          while (used < 0) {
+            wint_t c = 0;
+            int r = ERR;
+            if (!pending.empty()) {
+              r = next(c);
+            } else {
+              ::wtimeout(stdscr, ::get_escdelay());
+              r = ::wget_wch(stdscr, &c);
+              ::wtimeout(stdscr, 0);
+            }
+            if (r == ERR) break;
+            taken.emplace_back(r, c);
+            if (r != OK) break;
+            text += char32_t(c);
+            used = term::parseMouseReport(text, report);
+          }
+          if (used > 0) {
+            pushMouse(q, term::decodeMouseReport(report, mouseLeft, mouseRight, width), got);
+            continue;
+          }
         }
+        push(q, "\x1b", got);
+        pending.insert(pending.begin(), taken.begin(), taken.end());
         continue;
       }
       push(q, term::decodeKey(fk, uint32_t(ch)), got);

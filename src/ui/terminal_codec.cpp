@@ -40,9 +40,23 @@ int cursesColor(int pc) {
   return (pc & 10) | ((pc & 1) << 2) | ((pc & 4) >> 2);
 }
 
-CellLook cellLook(int pcFg, int pcBg, int colors, bool mono) {
+int monochromeGrey(int pc) {
+  // The nearest of the four greys to the colour's brightness on a PC palette.
+  static constexpr int kGrey[16] = {0, 0, 8, 8, 8, 8, 8, 7, 8, 8, 7, 7, 7, 7, 15, 15};
+  return kGrey[pc & 15];
+}
+
+void monochromeColors(int& pcFg, int& pcBg) {
+  const bool differ = (pcFg & 15) != (pcBg & 15);
+  pcFg = monochromeGrey(pcFg);
+  pcBg = monochromeGrey(pcBg);
+  if (differ && pcFg == pcBg) pcFg = (pcBg == 0 || pcBg == 8) ? 7 : 0;
+}
+
+CellLook cellLook(int pcFg, int pcBg, int colors, bool mono, bool greys) {
   pcFg &= 15;
   pcBg &= 15;
+  if (greys) monochromeColors(pcFg, pcBg);
   CellLook look;
   if (mono) {
     look.reverse = kLightness[pcBg] > kLightness[pcFg];
@@ -145,12 +159,97 @@ std::vector<MouseEvent> decodeMouse(uint32_t bstate, int y, int x, bool& left, b
          BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED);
   button(right, BUTTON3_PRESSED, BUTTON3_RELEASED,
          BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED | BUTTON3_TRIPLE_CLICKED);
+  // The wheel: buttons 4 (up) and 5 (down) pressed.
+  if (bstate & BUTTON4_PRESSED) out.push_back(MouseEvent{row, col, left, right, -1});
+  if (bstate & BUTTON5_PRESSED) out.push_back(MouseEvent{row, col, left, right, 1});
+  return out;
+}
+
+int parseMouseReport(std::u32string_view text, MouseReport& out) {
+  const std::u32string_view sgr = U"[<", x10 = U"[M";
+  auto prefixOf = [&](std::u32string_view whole) {
+    return text.size() < whole.size() && whole.substr(0, text.size()) == text;
+  };
+  if (prefixOf(sgr) || prefixOf(x10)) return -1;
+  if (text.substr(0, 2) == x10) {
+    if (text.size() < 5) return -1;
+    for (size_t i = 2; i < 5; ++i)
+      if (text[i] < 32 || text[i] > 32 + 255) return 0;
+    out = MouseReport{int(text[2]) - 32, int(text[3]) - 32, int(text[4]) - 32, false, false};
+    return 5;
+  }
+  if (text.substr(0, 2) != sgr) return 0;
+  // Three numbers apart by semicolons, then M (press) or m (release).
+  int values[3] = {0, 0, 0};
+  int which = 0;
+  bool digits = false;
+  for (size_t i = 2; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (values[which] > 100000) return 0;
+      values[which] = values[which] * 10 + int(c - '0');
+      digits = true;
+    } else if (c == ';' && digits && which < 2) {
+      ++which;
+      digits = false;
+    } else if ((c == 'M' || c == 'm') && digits && which == 2) {
+      out = MouseReport{values[0], values[1], values[2], true, c == 'm'};
+      return int(i + 1);
+    } else {
+      return 0;
+    }
+  }
+  return text.size() < 24 ? -1 : 0;
+}
+
+std::vector<MouseEvent> decodeMouseReport(const MouseReport& r, bool& left, bool& right,
+                                          int screenWidth) {
+  const int y = r.y - 1, x = r.x - 1;
+  const bool on = y >= 0 && y < kRows && x >= 0 && x < kCols;
+  const int row = on ? y + 1 : 0;
+  const int col = !on ? 0 : screenWidth == 40 ? x / 2 * 2 + 1 : x + 1;
+  std::vector<MouseEvent> out;
+  const int button = r.code & 3;
+  if (r.code & 64) {  // the wheel: 64 up, 65 down (66 and 67 are sideways)
+    if (button <= 1) out.push_back(MouseEvent{row, col, left, right, button == 0 ? -1 : 1});
+    return out;
+  }
+  if (r.code & (32 | 128)) return out;  // motion, and buttons beyond the wheel
+  auto set = [&](bool& down, bool to) {
+    down = to;
+    out.push_back(MouseEvent{row, col, left, right});
+  };
+  if (!r.sgr && button == 3) {
+    if (left) set(left, false);
+    if (right) set(right, false);
+  } else if (button == 0) {
+    set(left, !r.release);
+  } else if (button == 2) {
+    set(right, !r.release);
+  }
   return out;
 }
 
 std::string tooSmallNotice(int lines, int cols) {
   return "Talvorin needs an 80x25 terminal; this one is " + std::to_string(cols) + "x" +
          std::to_string(lines) + ".";
+}
+
+std::vector<std::string> wrapText(std::string_view text, int width) {
+  std::vector<std::string> out;
+  if (width < 1) return out;
+  const size_t w = size_t(width);
+  while (!text.empty()) {
+    size_t cut = text.size();
+    if (cut > w) {
+      cut = text.rfind(' ', w);
+      if (cut == std::string_view::npos || cut == 0) cut = w;
+    }
+    out.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  return out;
 }
 
 }  // namespace term

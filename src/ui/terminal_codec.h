@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "textio/cp437.h"
@@ -29,8 +30,18 @@ struct CellLook {
   bool reverse = false;
   bool hidden = false;  // foreground equals background: the character does not show
 };
-// colors is the terminal's COLORS (ignored when mono); mono draws without colour.
-CellLook cellLook(int pcFg, int pcBg, int colors, bool mono);
+// colors is the terminal's COLORS (ignored when mono); mono draws without colour; greys
+// shows the colours as a monochrome monitor would (monochromeColors).
+CellLook cellLook(int pcFg, int pcBg, int colors, bool mono, bool greys = false);
+
+// The grey a monochrome monitor shows for PC colour pc, by its brightness: 0 black,
+// 8 dark grey, 7 light grey or 15 white.
+int monochromeGrey(int pc);
+// Both colours of a cell as greys. Different colours that come out as the same grey
+// keep the text readable: it is light grey on the dark greys and black on the light
+// ones (the normal text of the monochrome colour map, colour 1 on 0, is light grey on
+// black, as on a monochrome adapter).
+void monochromeColors(int& pcFg, int& pcBg);
 
 // One curses input value (get_wch): functionKey is true for KEY_CODE_YES values.
 // Returns the system's key code, or "" for a key the system has no code for.
@@ -46,7 +57,34 @@ std::string altKey(uint32_t code);
 std::vector<MouseEvent> decodeMouse(uint32_t bstate, int y, int x, bool& left, bool& right,
                                     int screenWidth = kCols);
 
-// The notice shown while the terminal is smaller than the screen.
+// A mouse report that curses passed on as plain characters, because the terminfo entry
+// names the other form: what follows ESC, "[<B;X;YM" or "[<B;X;Ym" (SGR 1006), or "[M"
+// and three characters of 32 + B, X and Y (X10). X and Y count from 1.
+struct MouseReport {
+  int code = 0;
+  int x = 0;
+  int y = 0;
+  bool sgr = false;
+  bool release = false;  // SGR only; in X10 a release is button code 3
+};
+// The number of characters of text the report takes, 0 when text does not begin with
+// one, -1 when it may be the start of one.
+int parseMouseReport(std::u32string_view text, MouseReport& out);
+// The events of a report, as decodeMouse gives them: presses and releases of the left
+// and right buttons (an X10 release lets go of every button that is down), and the
+// wheel. Motion and the middle button give none.
+std::vector<MouseEvent> decodeMouseReport(const MouseReport& r, bool& left, bool& right,
+                                          int screenWidth = kCols);
+
+// The notice shown while the terminal is smaller than the screen, and how to go on.
 std::string tooSmallNotice(int lines, int cols);
+inline constexpr const char* kEnlargeNotice =
+    "Enlarge the window to at least 80 columns and 25 rows, or press Q to quit.";
+// text broken at blanks into lines of at most width characters (longer words are cut).
+std::vector<std::string> wrapText(std::string_view text, int width);
+
+// The xterm window operation that asks the terminal to resize itself to 25 rows of 80
+// columns.
+inline constexpr const char* kResizeRequest = "\x1b[8;25;80t";
 
 }  // namespace tv::term

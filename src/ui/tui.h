@@ -108,6 +108,19 @@ struct Tui {
   std::vector<Window> windows;  // open windows, oldest first; the current one is last
   DialogState dialog;
   std::optional<Clock::time_point> lastPresent;  // for presentScreen's throttle
+  // The mouse wheel acts as the Up and Down keys (on the screens that scroll a list);
+  // elsewhere its turns are dropped.
+  bool wheelAsKeys = false;
+};
+
+// Sets wheelAsKeys for as long as it lives.
+struct WheelAsKeys {
+  Tui& t;
+  bool was;
+  explicit WheelAsKeys(Tui& tui) : t(tui), was(tui.wheelAsKeys) { t.wheelAsKeys = true; }
+  ~WheelAsKeys() { t.wheelAsKeys = was; }
+  WheelAsKeys(const WheelAsKeys&) = delete;
+  WheelAsKeys& operator=(const WheelAsKeys&) = delete;
 };
 
 // --- input (input.cpp) ----------------------------------------------------

@@ -21,6 +21,20 @@ expect_echo() {
   e2e_wait_for "$echo"
 }
 
+# expect_after MARKER TEXT: the line echoed after the last MARKER line is TEXT.
+expect_after() {
+  local tries=$((E2E_TIMEOUT * 10))
+  while ((tries-- > 0)); do
+    if e2e_screen | sed 's/[[:space:]]*$//' |
+      awk -v m="$1" '$0 == m { if ((getline n) > 0) last = n } END { print last }' |
+      grep -qxF -- "$2"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  e2e_fail "no '$2' after '$1'"
+}
+
 end_probe() {
   e2e_keys q
   local status
@@ -58,6 +72,21 @@ e2e_wait_for "mouse 6 12 - -"
 [[ "$(grep -F "mouse 6 12" <<<"$(e2e_screen)")" == $'mouse 6 12 L -\nmouse 6 12 - -' ]] ||
   e2e_fail "a press and release in one read were not reported in order"
 
+# A report in the form the terminfo entry does not name (SGR under tmux's X10) is a
+# click as well, and the wheel in either form is Up and Down.
+e2e_type "c"
+e2e_wait_gone "mouse 6 12"
+e2e_type $'\e[<0;14;8M'
+e2e_wait_for "mouse 8 14 L -"
+e2e_type $'\e[<0;14;8m'
+e2e_wait_for "mouse 8 14 - -"
+e2e_type "w"
+e2e_tmux send-keys -t "$E2E_SESSION" -H 1b 5b 4d 60 2a 25
+expect_after "key 119" "key 0 72"
+e2e_type "v"
+e2e_type $'\e[<65;10;5M'
+expect_after "key 118" "key 0 80"
+
 e2e_keys p
 e2e_wait_for "Name?"
 e2e_type "Dallxx"
@@ -89,6 +118,14 @@ e2e_wait_for "m o u s e   3   1 9   -   -"
 e2e_click 3 21
 e2e_wait_for "m o u s e   3   2 1   -   -"
 expect_echo "k e y   0   8 0" Down
+# X10 reports under xterm's SGR: a press and release at terminal column 23.
+e2e_tmux send-keys -t "$E2E_SESSION" -H 1b 5b 4d 20 37 24
+e2e_wait_for "m o u s e   4   2 3   L   -"
+e2e_tmux send-keys -t "$E2E_SESSION" -H 1b 5b 4d 23 37 24
+e2e_wait_for "m o u s e   4   2 3   -   -"
+e2e_type "w"
+e2e_tmux send-keys -t "$E2E_SESSION" -H 1b 5b 4d 61 2a 25
+expect_after "k e y   1 1 9" "k e y   0   8 0"
 end_probe "b o t t o m"
 
 echo "probe_terminal: ok"

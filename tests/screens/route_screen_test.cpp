@@ -165,11 +165,18 @@ TEST(RouteScreen, KeysScrollOneLegAtATimeWithinTheList) {
       {"Up arrow", {"Down", "Up"}, 1},
       {"U", {"Down", "u"}, 1},
       {"keypad 8", {"Down", "8"}, 1},
+      {"the wheel down", {"wheel:down"}, 2},
+      {"the wheel up", {"Down", "wheel:up"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RouteFixture f;
-    for (const std::string& k : c.keys) f.key(k);
+    for (const std::string& k : c.keys) {
+      if (k.starts_with("wheel:"))
+        wheelAt(f.console, 10, 10, k == "wheel:up" ? -1 : 1);
+      else
+        f.key(k);
+    }
     ASSERT_FALSE(showChain(f, 13).has_value());
     EXPECT_EQ(f.row(6).substr(0, 13), "    Town" + std::to_string(c.firstLeg) + ", OH");
     EXPECT_EQ(f.row(17).substr(0, 14), "    Town" + std::to_string(c.firstLeg + 11) + ", OH");

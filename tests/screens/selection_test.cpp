@@ -49,8 +49,8 @@ Outcome runScreen(CityApp& a, bool ending) {
 }
 
 // A script in the HeadlessConsole notation: key names of keyCode(), "click:R,C",
-// "rclick:R,C", or "pause" (keys and clicks on either side of a pause are not queued
-// together, which keeps their order).
+// "rclick:R,C", "wheel:up", "wheel:down", or "pause" (keys and clicks on either side of a pause are
+// not queued together, which keeps their order).
 void script(CityApp& a, const std::vector<std::string>& steps) {
   for (const std::string& st : steps) {
     if (st == "pause") {
@@ -66,6 +66,8 @@ void script(CityApp& a, const std::vector<std::string>& steps) {
       else
         clickAt(a.console, row, col);
       pauseFor(a.console, 10ms);
+    } else if (st == "wheel:up" || st == "wheel:down") {
+      wheelAt(a.console, 10, 10, st == "wheel:up" ? -1 : 1);
     } else {
       pressKey(a.console, st);
     }
@@ -114,6 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
         PagingCase{"Up_wraps_to_bottom", 22, {"Up"}, 1, "City 01, ST", "City 22, ST", 25},
         PagingCase{"Down_wraps_to_top", 22, {"Up", "Down"}, 1, "City 01, ST", "City 22, ST", 4},
         PagingCase{"Down_twice", 22, {"Down", "Down"}, 1, "City 01, ST", "City 22, ST", 6},
+        // The mouse wheel is Up and Down.
+        PagingCase{"wheel_down_twice",
+                   22,
+                   {"wheel:down", "wheel:down"},
+                   1,
+                   "City 01, ST",
+                   "City 22, ST",
+                   6},
+        PagingCase{"wheel_up_wraps", 22, {"wheel:up"}, 1, "City 01, ST", "City 22, ST", 25},
         PagingCase{"End", 70, {"End"}, 4, "City 67, ST", "", 4},
         PagingCase{"End_then_Home", 70, {"End", "Home"}, 1, "City 01, ST", "City 22, ST", 4},
         // Letters are upper-cased, keypad digits work as the extended keys.

@@ -116,6 +116,32 @@ TEST_F(InputTest, KeysOnlyWaitFoldsMouseEventsIntoTheStateAndDropsThem) {
   EXPECT_EQ(hc.clock, Clock::time_point{} + 1s);
 }
 
+// The wheel is Up and Down only where a screen asks for it; elsewhere a turn is no key
+// (a "press any key" wait goes on) and no button change.
+TEST_F(InputTest, TheWheelIsUpAndDownOnlyWhereAsked) {
+  t.mouse.left = true;
+  wheelAt(hc, 3, 4, 1);
+  EXPECT_EQ(readKey(t), "");
+  EXPECT_TRUE(mousePoll(t).left);
+  EXPECT_TRUE(t.input.mouse.empty());
+  {
+    const WheelAsKeys wheel(t);
+    wheelAt(hc, 3, 4, 1);
+    wheelAt(hc, 3, 4, -1);
+    pauseFor(hc, 1s);
+    typeText(hc, "x");
+    waitInput(t, WaitFor::Keys);
+    EXPECT_EQ(readKey(t), keyCode("Down"));
+    EXPECT_EQ(readKey(t), keyCode("Up"));
+    EXPECT_EQ(waitKey(t), "x");
+  }
+  EXPECT_FALSE(t.wheelAsKeys);
+  wheelAt(hc, 3, 4, -1);
+  pauseFor(hc, 1s);
+  typeText(hc, "y");
+  EXPECT_EQ(waitKey(t), "y");
+}
+
 TEST_F(InputTest, KeysOnlyTimedWaitWithOnlyMouseInputTimesOut) {
   clickAt(hc, 1, 1);
   waitInput(t, WaitFor::Keys, 300ms);

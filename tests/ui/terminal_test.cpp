@@ -182,6 +182,128 @@ TEST(MouseDecodeTest, PositionsOffTheScreenReportNoCell) {
   EXPECT_TRUE(decodeMouse(BUTTON2_PRESSED, 1, 1, left, right).empty());
 }
 
+TEST(MouseDecodeTest, TheWheelTurnsUpAndDownKeepingTheButtons) {
+  bool left = true, right = false;
+  auto ev = decodeMouse(BUTTON4_PRESSED, 4, 9, left, right);
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(ev[0].wheel, -1);
+  EXPECT_TRUE(ev[0].left);
+  ev = decodeMouse(BUTTON5_PRESSED, 4, 9, left, right);
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(ev[0].wheel, 1);
+  EXPECT_TRUE(left);
+}
+
+// Reports in the form curses was not told of: SGR 1006 under a terminfo entry that names
+// X10 (tmux), X10 under one that names SGR (xterm).
+TEST(MouseReportTest, BothFormsParse) {
+  struct Case {
+    std::u32string text;
+    int used;
+    MouseReport report;
+  } cases[] = {
+      {U"[<0;10;5M", 9, {0, 10, 5, true, false}},
+      {U"[<2;80;25m", 10, {2, 80, 25, true, true}},
+      {U"[<65;3;4Mxyz", 9, {65, 3, 4, true, false}},
+      {U"[M\x20\x2a\x25", 5, {0, 10, 5, false, false}},
+      {U"[M\x23\x2a\x25", 5, {3, 10, 5, false, false}},
+      // Not yet whole: more may come.
+      {U"[", -1, {}},
+      {U"[<", -1, {}},
+      {U"[<0;10", -1, {}},
+      {U"[M\x20", -1, {}},
+      // Not mouse reports: the keys they are stay keys.
+      {U"[A", 0, {}},
+      {U"[<0;;5M", 0, {}},
+      {U"[<0;1;2;3M", 0, {}},
+      {U"[<a", 0, {}},
+      {U"O", 0, {}},
+  };
+  for (const Case& c : cases) {
+    MouseReport r;
+    const int used = parseMouseReport(c.text, r);
+    EXPECT_EQ(used, c.used) << c.text.size();
+    if (used <= 0) continue;
+    EXPECT_EQ(r.code, c.report.code);
+    EXPECT_EQ(r.x, c.report.x);
+    EXPECT_EQ(r.y, c.report.y);
+    EXPECT_EQ(r.sgr, c.report.sgr);
+    EXPECT_EQ(r.release, c.report.release);
+  }
+}
+
+TEST(MouseReportTest, DecodesLikeTheCursesReports) {
+  bool left = false, right = false;
+  auto one = [&](MouseReport r) {
+    auto ev = decodeMouseReport(r, left, right);
+    return ev;
+  };
+  auto ev = one({0, 10, 5, true, false});  // SGR left press
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(ev[0].row, 5);
+  EXPECT_EQ(ev[0].col, 10);
+  EXPECT_TRUE(ev[0].left);
+  ev = one({2, 10, 5, true, false});  // right press, left still down
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_TRUE(ev[0].left && ev[0].right);
+  ev = one({0, 11, 5, true, true});  // SGR left release
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_FALSE(ev[0].left);
+  EXPECT_TRUE(ev[0].right);
+  ev = one({3, 12, 6, false, false});  // X10 release: every button that is down
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_FALSE(ev[0].right);
+  EXPECT_EQ(ev[0].col, 12);
+  EXPECT_TRUE(one({3, 12, 6, false, false}).empty());  // nothing down
+  ev = one({64, 1, 1, true, false});
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(ev[0].wheel, -1);
+  EXPECT_EQ(one({65, 1, 1, false, false}).at(0).wheel, 1);
+  EXPECT_TRUE(one({32, 4, 4, true, false}).empty());  // motion
+  EXPECT_TRUE(one({1, 4, 4, true, false}).empty());   // middle button
+  ev = one({0, 90, 30, true, false});                 // off the screen
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(ev[0].row, 0);
+  EXPECT_EQ(ev[0].col, 0);
+  ev = decodeMouseReport({0, 20, 3, true, true}, left, right, 40);
+  EXPECT_EQ(ev.at(0).col, 19);
+}
+
+// Display type Monochrome on a colour terminal: four greys by brightness, and text that
+// would vanish into its background stays readable.
+TEST(MonochromeTest, ColoursShowAsGreys) {
+  const int expected[16] = {0, 0, 8, 8, 8, 8, 8, 7, 8, 8, 7, 7, 7, 7, 15, 15};
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(monochromeGrey(pc), expected[pc]) << pc;
+  struct Case {
+    int fg, bg, wantFg, wantBg;
+  } cases[] = {
+      {1, 0, 7, 0},    // normal text of the monochrome colour map: light grey on black
+      {15, 0, 15, 0},  // its highlights
+      {0, 2, 0, 8},    // the menu bar's black on green
+      {14, 1, 15, 0},  // a window's yellow on blue
+      {7, 10, 0, 7},   // same grey, light: black text
+      {3, 3, 8, 8},    // the same colour stays hidden
+  };
+  for (const Case& c : cases) {
+    int fg = c.fg, bg = c.bg;
+    monochromeColors(fg, bg);
+    EXPECT_EQ(fg, c.wantFg) << c.fg << " on " << c.bg;
+    EXPECT_EQ(bg, c.wantBg) << c.fg << " on " << c.bg;
+  }
+  const CellLook look = cellLook(14, 1, 256, false, true);
+  EXPECT_EQ(look.fg, cursesColor(15));
+  EXPECT_EQ(look.bg, cursesColor(0));
+}
+
+TEST(TerminalTest, NoticesBreakToTheTerminalsWidth) {
+  EXPECT_EQ(wrapText(kEnlargeNotice, 80), std::vector<std::string>{kEnlargeNotice});
+  EXPECT_EQ(wrapText(kEnlargeNotice, 40),
+            (std::vector<std::string>{"Enlarge the window to at least 80",
+                                      "columns and 25 rows, or press Q to quit."}));
+  EXPECT_EQ(wrapText("abcdef", 4), (std::vector<std::string>{"abcd", "ef"}));
+  EXPECT_TRUE(wrapText("abc", 0).empty());
+}
+
 TEST(TerminalTest, TooSmallNoticeNamesBothSizes) {
   EXPECT_EQ(tooSmallNotice(24, 80), "Talvorin needs an 80x25 terminal; this one is 80x24.");
 }
@@ -201,6 +323,7 @@ TEST(TerminalProbe, EchoesDecodedInput) {
   Tui t;
   std::unique_ptr<Console> console = makeTerminalConsole();
   t.console = console.get();
+  const WheelAsKeys wheel(t);
   Screen& s = t.screen;
   if (std::string(mode) == "40") setWidth(s, 40);
   setColor(s, 15, 1);
@@ -215,6 +338,14 @@ TEST(TerminalProbe, EchoesDecodedInput) {
   for (;;) {
     std::string k = readKey(t);
     if (k == "q") break;
+    if (k == "c") {  // clears the echoes, so that later ones do not scroll the screen
+      for (int row = 4; row <= 24; ++row) {
+        locate(s, row, 1);
+        printText(s, std::string(80, ' '));
+      }
+      locate(s, 4, 1);
+      continue;
+    }
     if (k == "p") {
       printLine(s, "reply [" + promptLine(t, "Name", true) + "]");
       continue;
