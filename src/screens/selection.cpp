@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "cities/find.h"
 #include "screens/city_page.h"
 #include "screens/help.h"
 #include "screens/mileage.h"
@@ -13,6 +14,7 @@
 #include "textio/textio.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/toolkit_draw.h"
 #include "ui/tui.h"
 
 namespace tv {
@@ -195,8 +197,116 @@ void moveKey(App& app, const std::string& key) {
 }
 
 // One key (a letter upper-cased); a Pick when it leaves the screen.
+// --- the find line --------------------------------------------------------------
+
+constexpr int kFindWidth = 40;  // columns of the find line
+constexpr char kFindLabel[] = "Find: ";
+constexpr char kNotFound[] = "  not found";
+constexpr size_t kFindLimit = kFindWidth - sizeof kFindLabel - sizeof kNotFound + 2;
+
+// Puts the highlight, and the page, on display position p. True when the page was
+// drawn anew.
+bool showPosition(App& app, int p) {
+  SelectionState& sel = app.selection;
+  const int page = (p - 1) / kPageRows + 1;
+  bool redrawn = false;
+  if (page != sel.currentPage) {
+    sel.currentPage = page;
+    drawCityPage(app);
+    redrawn = true;
+  }
+  drawRowPlain(app, sel.cursorRow);
+  sel.cursorRow = std::clamp(p - sel.firstOnPage, 0, std::max(sel.lastOffset, 0));
+  highlightRow(app);
+  return redrawn;
+}
+
+// "/" on the selection screen: a line over a bottom row of the list (row 25, or 24 while
+// the highlight is on 25) where typed text moves the highlight to the first entry that
+// begins with it, else the first that contains it. Enter keeps the highlight there, Esc
+// puts it back; the rows under the line are restored when it closes.
+void findLine(App& app) {
+  Tui& t = app.tui;
+  Screen& s = t.screen;
+  SelectionState& sel = app.selection;
+  if (listEmpty(app)) return;
+  const int startPosition = sel.firstOnPage + sel.cursorRow;
+  const tk::Rect under{kRows - 1, 1, kRows, kFindWidth};
+  const tk::CellBlock saved = tk::grab(s, under);
+  const bool cursorWas = s.cursorVisible;
+  std::string text;
+  bool notFound = false;
+  int lineRow = 0;  // the row the line covers, 0 when it is not drawn
+
+  // Right of the list the cells are as they were; the list part is drawn for the page
+  // now shown, which may not be the one the line opened on.
+  auto restoreRow = [&](int row) {
+    const auto& cells = saved[size_t(row - under.top)];
+    for (int c = kListWidth + 1; c <= kFindWidth; ++c)
+      s.cells[size_t(row - 1)][size_t(c - 1)] = cells[size_t(c - 1)];
+    normalColors(app);
+    printAt(s, row, 1, std::string(kListWidth, ' '));
+    const int offset = row - kFirstListRow;
+    if (offset <= sel.lastOffset) {
+      drawRowPlain(app, offset);
+      if (offset == sel.cursorRow) highlightRow(app);
+    }
+  };
+  auto draw = [&] {
+    const int want = sel.cursorRow + kFirstListRow == kRows ? kRows - 1 : kRows;
+    if (lineRow != 0 && lineRow != want) restoreRow(lineRow);
+    lineRow = want;
+    std::string line = kFindLabel + text + (notFound ? kNotFound : "");
+    line.resize(size_t(kFindWidth), ' ');
+    setScreenColors(app, 0, 7);
+    printAt(s, lineRow, 1, line);
+    normalColors(app);
+    locate(s, lineRow, int(sizeof kFindLabel) + int(text.size()));
+    s.cursorVisible = true;
+  };
+  auto close = [&] {
+    restoreRow(lineRow);
+    s.cursorVisible = cursorWas;
+    normalColors(app);
+  };
+
+  draw();
+  for (;;) {
+    const std::string k = waitKey(t);
+    if (k == keys::Esc) {
+      close();
+      showPosition(app, startPosition);
+      return;
+    }
+    if (k == keys::Enter) {
+      close();
+      return;
+    }
+    if (k == keys::Backspace) {
+      if (text.empty()) continue;
+      text.pop_back();
+    } else if (k.size() == 1 && static_cast<unsigned char>(k[0]) >= 32) {
+      if (text.size() >= kFindLimit) {
+        beep(t);
+        continue;
+      }
+      text += k;
+    } else {
+      continue;  // extended keys do not edit the line
+    }
+    const int found = text.empty() ? startPosition : findDisplayEntry(app.displayList, text);
+    notFound = found == 0;
+    if (found != 0 && showPosition(app, found)) lineRow = 0;  // the page was drawn anew
+    draw();
+  }
+}
+
 std::optional<Pick> keyStep(App& app, const std::string& key) {
   windowClose(app.tui, 0);
+  if (key == "/") {
+    findLine(app);
+    return std::nullopt;
+  }
   switch (keyFilter(app, key)) {
     case Filter::Go:
       break;

@@ -398,6 +398,117 @@ TEST(HomeCityMode, ZeroLeavesWithoutAHomeCity) {
   }
 }
 
+// --- the find line -------------------------------------------------------------------
+
+// Abilene, then Town 02 .. Town 24, then four the find rules tell apart; page 2 starts
+// at position 23.
+std::vector<FixtureCity> findCities() {
+  std::vector<FixtureCity> out = {{"Abilene", "TX"}};
+  for (int i = 2; i <= 24; ++i)
+    out.push_back({std::string("Town ") + (i < 10 ? "0" : "") + std::to_string(i), "OH"});
+  for (const FixtureCity& c : std::vector<FixtureCity>{
+           {"Eastwasher", "OR"}, {"San Diego", "CA"}, {"San Francisco", "CA"}, {"Seattle", "WA"}})
+    out.push_back(c);
+  return out;
+}
+
+struct FindCase {
+  const char* what;
+  char order;
+  std::vector<std::string> keys;  // key names; "=text" types text
+  int page;
+  int highlight;      // screen row of the highlight
+  std::string row24;  // trimmed screen rows 24 and 25 (the find line while it is open)
+  std::string row25;
+};
+
+class FindLine : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindLine, MovesTheHighlightAndThePage) {
+  const FindCase& c = GetParam();
+  CityApp a(findCities(), c.order);
+  for (const std::string& k : c.keys) {
+    if (k[0] == '=')
+      typeText(a.console, k.substr(1));
+    else
+      pressKey(a.console, k);
+  }
+  Outcome r = runScreen(a, false);
+  ASSERT_FALSE(r.pick);
+  const Screen& s = a.app.tui.screen;
+  EXPECT_EQ(a.app.selection.currentPage, c.page);
+  EXPECT_EQ(highlightedRow(s), c.highlight);
+  EXPECT_EQ(rowTextTrimmed(s, 24), c.row24);
+  EXPECT_EQ(rowTextTrimmed(s, 25), c.row25);
+  EXPECT_TRUE(a.console.log.empty());  // no help window, no bell
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SelectionScreen, FindLine,
+    ::testing::Values(
+        FindCase{"opens_over_the_last_row", 'C', {"/"}, 1, 4, "Town 21, OH", "Find:"},
+        FindCase{"prefix_pages_down", 'C', {"/", "=s"}, 2, 7, "", "Find: s"},
+        FindCase{"each_character_moves_on", 'C', {"/", "=Se"}, 2, 9, "", "Find: Se"},
+        FindCase{"contains_when_no_prefix", 'C', {"/", "=wash"}, 2, 6, "", "Find: wash"},
+        FindCase{"not_found_keeps_the_highlight",
+                 'C',
+                 {"/", "=sa", "=x"},
+                 2,
+                 7,
+                 "",
+                 "Find: sax  not found"},
+        FindCase{"backspace_edits",
+                 'C',
+                 {"/", "=san f", "Backspace", "Backspace"},
+                 2,
+                 7,
+                 "",
+                 "Find: san"},
+        FindCase{"backspace_to_nothing_goes_back",
+                 'C',
+                 {"Down", "/", "=s", "Backspace"},
+                 1,
+                 5,
+                 "Town 21, OH",
+                 "Find:"},
+        // On the last row the line moves up one, so that the highlight shows.
+        FindCase{"line_moves_off_the_highlight",
+                 'C',
+                 {"/", "=town 22"},
+                 1,
+                 25,
+                 "Find: town 22",
+                 "Town 22, OH"},
+        FindCase{"enter_keeps_the_highlight", 'C', {"/", "=sea", "Enter"}, 2, 9, "", ""},
+        FindCase{"esc_puts_it_back",
+                 'C',
+                 {"Down", "/", "=sea", "Esc"},
+                 1,
+                 5,
+                 "Town 21, OH",
+                 "Town 22, OH"},
+        FindCase{"esc_after_the_line_moved",
+                 'C',
+                 {"/", "=town 22", "Esc"},
+                 1,
+                 4,
+                 "Town 21, OH",
+                 "Town 22, OH"},
+        // State order: the entries read "ST, Name".
+        FindCase{"state_order_contains", 'S', {"/", "=seattle"}, 2, 9, "", "Find: seattle"},
+        FindCase{"state_order_prefix", 'S', {"/", "=wa, s"}, 2, 9, "", "Find: wa, s"},
+        FindCase{"state_order_state_first", 'S', {"/", "=ca"}, 2, 7, "", "Find: ca"}),
+    [](const auto& tp) { return std::string(tp.param.what); });
+
+TEST(FindLineTest, EnterThenEnterPicksTheFoundCity) {
+  CityApp a(findCities());
+  for (const char* k : {"/", "s", "e", "Enter", "Enter"}) pressKey(a.console, k);
+  Outcome r = runScreen(a, false);
+  ASSERT_TRUE(r.pick);
+  EXPECT_EQ(r.pick->kind, Pick::City);
+  EXPECT_EQ(r.pick->city, 28);
+}
+
 TEST(KeyFilter, MenuShortcutsMatchCapitalsOnly) {
   // Lower-case s is not the Set Home shortcut: it is a key the screen does not know,
   // which opens the help window (closed again with Esc) and leaves the page as it was.
