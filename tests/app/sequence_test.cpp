@@ -65,6 +65,17 @@ struct SequenceFixture : ::testing::Test {
   }
 };
 
+// The display type Monochrome asks the terminal end for greys; the others do not.
+TEST_F(SequenceFixture, MonochromeDisplayIsShownInGreys) {
+  for (const char* code : {" 1 ", " 0 ", " 2 "}) {
+    dir.write(kConfigFile,
+              crlf({code, "Name", " 0 ", "Daisy Wheel", " 0 ", "TALVORIN", " 55 ", " 45 "}));
+    console.greys = std::string(code) != " 1 ";
+    EXPECT_TRUE(run({"talvorin", "/C"}).waiting) << code;
+    EXPECT_EQ(console.greys, std::string(code) == " 1 ") << code;
+  }
+}
+
 TEST_F(SequenceFixture, MissingSortedFilesAreBuiltAndStartUpBeginsAgain) {
   std::filesystem::remove(dir.path / "TALVORIN.CTY");
   std::filesystem::remove(dir.path / "TALVORIN.STA");
