@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <initializer_list>
 #include <stdexcept>
@@ -325,8 +326,11 @@ std::string rateReply(const std::string& reply, int& flag, float& rate) {
   const char* why =
       "Please enter a rate below 3.2767 dollars a mile, such as .24, or 0 for none...";
   if (digits == 0 || points > 1) return why;
-  const float v = std::stof(r);
-  if (!(v < kRateLimit)) return why;
+  double value = 0;
+  std::from_chars(r.data(), r.data() + r.size(), value);  // too large: stays out of range
+  // The limit as the mileage screen sees it, in single precision.
+  if (!(value < 4.0) || !(float(value) < kRateLimit)) return why;
+  const float v = float(value);
   flag = v > 0 ? 1 : 0;
   rate = v > 0 ? v : 0;
   return "";

@@ -162,6 +162,7 @@ TEST(InstallReplies, FollowTheRulesOfTheSettingsScreens) {
   EXPECT_EQ(rateReply("none", flag, rate), "");
   EXPECT_NE(rateReply("1.2.3", flag, rate), "");
   EXPECT_NE(rateReply(".", flag, rate), "");
+  EXPECT_NE(rateReply(std::string(60, '9'), flag, rate), "");
   EXPECT_EQ(speedReply("32767", mph), "");
   EXPECT_EQ(mph, 32767);
   EXPECT_NE(speedReply("99999999999999999999", mph), "");
