@@ -104,23 +104,30 @@ void drawFrames(App& app) {
   shadow(8, 45, 22);
 
   // Re-Run button.
+  const tk::Rect& rr = kReRunButton;
+  const int inner = rr.right - rr.left - 1;
   setScreenColors(app, 0, 15);
-  printAt(s, 15, 58, "\xC9" + repeat(205, 8) + "\xBB");
-  printAt(s, 16, 58, "\xBA ");
+  printAt(s, rr.top, rr.left, "\xC9" + repeat(205, inner) + "\xBB");
+  printAt(s, rr.top + 1, rr.left, "\xBA ");
   setScreenColors(app, 4, 15);
   printText(s, "R");
   setScreenColors(app, 0, 15);
   printText(s, "e-Run \xBA");
-  shadow(16, 68, 2);
+  shadow(rr.top + 1, rr.right + 1, 2);
   setScreenColors(app, 0, 15);
-  printAt(s, 17, 58, "\xC8" + repeat(205, 8) + "\xBC");
-  shadow(17, 68, 2);
-  shadow(18, 60, 10);
+  printAt(s, rr.bottom, rr.left, "\xC8" + repeat(205, inner) + "\xBC");
+  shadow(rr.bottom, rr.right + 1, 2);
+  shadow(rr.bottom + 1, rr.left + 2, inner + 2);
 
-  // Page buttons.
+  // Page buttons: one box, the next-page half from its left bar, the previous-page half
+  // to its right bar, with the join between them.
+  const tk::Rect& np = kNextPageButton;
+  const tk::Rect& pp = kPreviousPageButton;
+  const int nextWidth = np.right - np.left, previousWidth = pp.right - pp.left;
   setScreenColors(app, 0, 15);
-  printAt(s, 19, 49, "\xC9" + repeat(205, 11) + "\xCB" + repeat(205, 15) + "\xBB");
-  printAt(s, 20, 49, "\xBA ");
+  printAt(s, np.top, np.left,
+          "\xC9" + repeat(205, nextWidth) + "\xCB" + repeat(205, previousWidth) + "\xBB");
+  printAt(s, np.top + 1, np.left, "\xBA ");
   setScreenColors(app, 4, 15);
   printText(s, "N");
   setScreenColors(app, 0, 15);
@@ -129,11 +136,12 @@ void drawFrames(App& app) {
   printText(s, "P");
   setScreenColors(app, 0, 15);
   printText(s, "REVIOUS PAGE \xBA");
-  shadow(20, 78, 2);
+  shadow(np.top + 1, pp.right + 1, 2);
   setScreenColors(app, 0, 15);
-  printAt(s, 21, 49, "\xC8" + repeat(205, 11) + "\xCA" + repeat(205, 15) + "\xBC");
-  shadow(21, 78, 2);
-  shadow(22, 51, 29);
+  printAt(s, np.bottom, np.left,
+          "\xC8" + repeat(205, nextWidth) + "\xCA" + repeat(205, previousWidth) + "\xBC");
+  shadow(np.bottom, pp.right + 1, 2);
+  shadow(np.bottom + 1, np.left + 2, pp.right - np.left + 1);
   normalColors(app);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "ui/toolkit_draw.h"
 
 namespace tv {
 
@@ -16,6 +17,13 @@ void enterHomeCityMode(App& app);
 
 // The pieces the selection loop redraws as the cursor and the pages move.
 namespace page {
+
+// The page's mouse areas; the buttons are drawn on these rectangles and clicks are
+// tested against them.
+inline constexpr tk::Rect kNoHomeCity{2, 35, 2, 44};  // "0 for none" of the home-city prompt
+inline constexpr tk::Rect kReRunButton{15, 58, 17, 67};
+inline constexpr tk::Rect kNextPageButton{19, 49, 21, 60};
+inline constexpr tk::Rect kPreviousPageButton{19, 62, 21, 77};
 
 inline constexpr int kListWidth = 21;
 inline constexpr int kPageRows = 22;

@@ -3,9 +3,9 @@
 #include "screens/mileage.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,9 +47,19 @@ float toSingle(double v) {
   return float(v);
 }
 
+// A mouse area of a question: row, columns from..to, the answer it gives, and for the
+// menu the line drawn there (the areas are the old program's, not the lines' lengths).
 struct Area {
   int row, from, to;
   int answer;
+  const char* text = nullptr;
+};
+
+constexpr Area kOptions[] = {
+    {6, 5, 60, 1, "1)  Calculate actual cost per mile based on price of gasoline"},
+    {7, 5, 66, 2, "2)  Calculate cost per mile on a cents per mile rate"},
+    {8, 5, 38, 3, "3)  Don't do a mileage calculation"},
+    {9, 5, 42, 4, "4)  Return to Talvorin with no changes"},
 };
 
 enum class Keys { Menu, YesNo };
@@ -57,7 +67,7 @@ enum class Keys { Menu, YesNo };
 // Polls the mouse and the keyboard until an answer: a release on one of the areas, or a
 // key. Menu: "1".."4", other keys ignored. YesNo: Y or Enter is 1, N is 2, other keys
 // sound the bell.
-int choose(Tui& t, std::initializer_list<Area> areas, Keys keys) {
+int choose(Tui& t, std::span<const Area> areas, Keys keys) {
   for (;;) {
     mouseShow(t);
     const InputEvent e = waitEvent(t);
@@ -83,7 +93,8 @@ int choose(Tui& t, std::initializer_list<Area> areas, Keys keys) {
 }
 
 bool yes(Tui& t, int row, int yesCol, int noCol) {
-  return choose(t, {{row, yesCol, yesCol + 2, 1}, {row, noCol, noCol, 2}}, Keys::YesNo) == 1;
+  const Area areas[] = {{row, yesCol, yesCol + 2, 1}, {row, noCol, noCol, 2}};
+  return choose(t, areas, Keys::YesNo) == 1;
 }
 
 std::string centsImage(float rate) {
@@ -193,13 +204,9 @@ void mileageCalculations(App& app) {
     again = false;
     heading(app);
     printAt(s, 4, 1, "Select one of the following:");
-    printAt(s, 6, 5, "1)  Calculate actual cost per mile based on price of gasoline");
-    printAt(s, 7, 5, "2)  Calculate cost per mile on a cents per mile rate");
-    printAt(s, 8, 5, "3)  Don't do a mileage calculation");
-    printAt(s, 9, 5, "4)  Return to Talvorin with no changes");
+    for (const Area& a : kOptions) printAt(s, a.row, a.from, a.text);
     printAt(s, 11, 1, "Which one?");
-    const int option =
-        choose(t, {{6, 5, 60, 1}, {7, 5, 66, 2}, {8, 5, 38, 3}, {9, 5, 42, 4}}, Keys::Menu);
+    const int option = choose(t, kOptions, Keys::Menu);
     if (option == 4) break;
     int questionRow = 0;
     if (option == 1) {

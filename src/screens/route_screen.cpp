@@ -60,24 +60,44 @@ void drawHeading(App& app) {
   printClipped(s, 5, 5, std::string(72, char(205)));
 }
 
+// What a click on the output box does.
+enum class Output { Print, Save, Mileage, Quit, NewRoute };
+
+// The output box's mouse areas on row 23: drawn from this list (labels separated by
+// ", ", the key letter at keyAt highlighted) and tested against it.
+struct OutputArea {
+  int left, right;  // columns on row 23
+  Output action;
+  const char* label;  // exactly right - left + 1 characters
+  int keyAt;
+  bool needsRoute;  // acts only when a route was found
+};
+constexpr int kOutputRow = 23;
+constexpr OutputArea kOutputAreas[] = {
+    {9, 13, Output::Print, "PRINT", 0, true},
+    {16, 26, Output::Save, "DISK OUTPUT", 5, true},
+    {29, 41, Output::Mileage, "MILEAGE CALC.", 0, true},
+    {44, 47, Output::Quit, "QUIT", 0, false},
+    {50, 70, Output::NewRoute, "SPACE BAR TO CONTINUE", 0, false},
+};
+
 void drawOutputBox(App& app) {
   Screen& s = app.tui.screen;
   setScreenColors(app, 15, 1);
   printClipped(s, 22, 5, char(201) + std::string(69, char(205)) + char(187));
-  locate(s, 23, 5);
-  // Plain pieces in 15 on 1, the command letters in 10 on 1.
-  const char* pieces[] = {"P", "RINT, DISK ",
-                          "O", "UTPUT, ",
-                          "M", "ILEAGE CALC., ",
-                          "Q", "UIT, ",
-                          "S", "PACE BAR TO CONTINUE    "};
+  locate(s, kOutputRow, 5);
   printText(s, std::string(1, char(186)) + "   ");
-  for (int i = 0; i < 10; ++i) {
-    if (i % 2 == 0) setScreenColors(app, 10, 1);
-    printText(s, pieces[i]);
+  // Plain text in 15 on 1, the key letters in 10 on 1.
+  for (const OutputArea& a : kOutputAreas) {
+    const std::string label = a.label;
+    if (&a != kOutputAreas) printText(s, ", ");
+    printText(s, label.substr(0, size_t(a.keyAt)));
+    setScreenColors(app, 10, 1);
+    printText(s, label.substr(size_t(a.keyAt), 1));
     setScreenColors(app, 15, 1);
+    printText(s, label.substr(size_t(a.keyAt) + 1));
   }
-  printText(s, std::string(1, char(186)));
+  printText(s, "    " + std::string(1, char(186)));
   printClipped(s, 24, 5, char(200) + std::string(69, char(205)) + char(188));
   locate(s, 25, 5);
   printText(s, "Interstates =" + numberImage(static_cast<long long>(app.settings.interstateMph)) +
@@ -142,25 +162,35 @@ Act routeClick(App& app) {
   }
   const bool found = routeFound(app);
   const int r = m.row, c = m.col;
-  if (r == 21 && c >= 40 && c <= 52) {
+  for (const ScrollArea& a : kScrollAreas) {
+    if (r != kScrollRow || c < a.left || c > a.right) continue;
     mouseHide(t);
-    scrollDown(app);
+    if (a.down)
+      scrollDown(app);
+    else
+      scrollUp(app);
   }
-  if (r == 21 && c >= 26 && c <= 38) {
-    mouseHide(t);
-    scrollUp(app);
+  for (const OutputArea& a : kOutputAreas) {
+    if (r != kOutputRow || c < a.left || c > a.right || (a.needsRoute && !found)) continue;
+    switch (a.action) {
+      case Output::Print:
+        mouseHide(t);
+        printRoute(app);
+        break;
+      case Output::Save:
+        mouseHide(t);
+        saveRoute(app);
+        break;
+      case Output::Mileage:
+        mileageWindow(app);
+        break;
+      case Output::Quit:
+        quitQuestion(app);
+        break;
+      case Output::NewRoute:
+        return leaveForNewRoute(app);
+    }
   }
-  if (found && r == 23 && c >= 9 && c <= 13) {
-    mouseHide(t);
-    printRoute(app);
-  }
-  if (found && r == 23 && c >= 16 && c <= 26) {
-    mouseHide(t);
-    saveRoute(app);
-  }
-  if (found && r == 23 && c >= 29 && c <= 41) mileageWindow(app);
-  if (r == 23 && c >= 44 && c <= 47) quitQuestion(app);
-  if (r == 23 && c >= 50 && c <= 70) return leaveForNewRoute(app);
   return Act::Stay;
 }
 

@@ -107,7 +107,7 @@ bool mouseSelection(App& app, Pick& pick) {
   SelectionState& sel = app.selection;
   MouseState m = waitRelease(t);
   const int r = m.row, c = m.col;
-  if (r == 2 && c >= 35 && c <= 44) {
+  if (kNoHomeCity.contains(r, c)) {
     mouseHide(t);
     leaveHomeCity(app);
     pick = Pick{Pick::NewRoute, 0};
@@ -122,12 +122,12 @@ bool mouseSelection(App& app, Pick& pick) {
       return true;
     }
   }
-  if (r >= 15 && r <= 17 && c >= 58 && c <= 67 && app.route.end != 0) {
+  if (kReRunButton.contains(r, c) && app.route.end != 0) {
     pick = Pick{Pick::ReRun, 0};
     return true;
   }
-  if (r >= 19 && r <= 21 && c >= 49 && c <= 60) nextPage(app);
-  if (r >= 19 && r <= 21 && c >= 62 && c <= 77) previousPage(app);
+  if (kNextPageButton.contains(r, c)) nextPage(app);
+  if (kPreviousPageButton.contains(r, c)) previousPage(app);
   return false;
 }
 

@@ -18,15 +18,22 @@ constexpr const char* kContinue =
 
 struct PrinterType {
   int code;
-  const char* name;
+  const char* name;    // as saved in the file
+  const char* choice;  // the line of the list
 };
 constexpr PrinterType kPrinterTypes[] = {
-    {1, "IBM Proprinter (or compatible)"},
-    {2, "Epson dot matrix (or compatible)"},
-    {1, "Laser or Inkjet"},
-    {0, "Daisy Wheel"},
-    {0, "Other (non-specific printer type)"},
+    {1, "IBM Proprinter (or compatible)", "1)  IBM Proprinter (or Compatible)"},
+    {2, "Epson dot matrix (or compatible)", "2)  Epson Dot Matrix (or Epson Compatible)"},
+    {1, "Laser or Inkjet", "3)  Laser or InkJet printer"},
+    {0, "Daisy Wheel", "4)  Any daisy wheel printer"},
+    {0, "Other (non-specific printer type)", "5)  Other"},
 };
+// The printer type list and the main items: one row each, and a click on a row
+// chooses it, so the rows drawn are the rows tested.
+constexpr int kFirstPrinterRow = 6;
+constexpr int kPrinterChoices = 5;
+constexpr int kFirstMainRow = 7;
+constexpr int kMainItems = 7;
 
 // The screen's own copy of the file and what this visit changed.
 struct Visit {
@@ -91,18 +98,21 @@ void drawMain(App& app, const Visit& v) {
   heading(s);
   printAt(s, 4, 1, "Please select defaults for your Talvorin PC. These defaults will be");
   printAt(s, 5, 1, "used any time you run Talvorin PC and can be changed any time you wish");
-  printAt(s, 7, 5, "1 - Printer type ------- currently " + v.copy.printerName);
-  printAt(s, 8, 5, "2 - Display type ------- currently " + v.copy.displayName);
-  printAt(s, 9, 5, "3 - City datafile name - currently " + v.copy.dataFileName);
-  printAt(s, 10, 5, "4 - Change default speed used to figure driving times");
-  printAt(s, 11, 5, "5 - Go back to Talvorin PC");
-  printAt(s, 12, 5, "6 - Re-Start Talvorin PC");
-  printAt(s, 13, 5, "7 - Get help");
+  const std::string items[kMainItems] = {
+      "1 - Printer type ------- currently " + v.copy.printerName,
+      "2 - Display type ------- currently " + v.copy.displayName,
+      "3 - City datafile name - currently " + v.copy.dataFileName,
+      "4 - Change default speed used to figure driving times",
+      "5 - Go back to Talvorin PC",
+      "6 - Re-Start Talvorin PC",
+      "7 - Get help",
+  };
+  for (int i = 0; i < kMainItems; ++i) printAt(s, kFirstMainRow + i, 5, items[i]);
   printAt(s, 15, 5, "Change which item?");
   mouseShow(app.tui);
 }
 
-// The next choice of the main screen: "1".."7" from a click on rows 7 to 13, or a key.
+// The next choice of the main screen: the digit of the item row clicked, or a key.
 std::string mainChoice(Tui& t) {
   for (;;) {
     locate(t.screen, 15, 24);
@@ -112,7 +122,8 @@ std::string mainChoice(Tui& t) {
     waitRelease(t);
     mouseHide(t);
     const int row = t.mouse.row;
-    if (row >= 7 && row <= 13) return std::string(1, char('1' + row - 7));
+    if (row >= kFirstMainRow && row < kFirstMainRow + kMainItems)
+      return std::string(1, char('1' + row - kFirstMainRow));
   }
 }
 
@@ -123,11 +134,8 @@ void printerType(App& app, Visit& v) {
   beginScreen(app);
   heading(s);
   printAt(s, 4, 1, "Please select a printer type:");
-  printAt(s, 6, 1, "1)  IBM Proprinter (or Compatible)");
-  printAt(s, 7, 1, "2)  Epson Dot Matrix (or Epson Compatible)");
-  printAt(s, 8, 1, "3)  Laser or InkJet printer");
-  printAt(s, 9, 1, "4)  Any daisy wheel printer");
-  printAt(s, 10, 1, "5)  Other");
+  for (int i = 0; i < kPrinterChoices; ++i)
+    printAt(s, kFirstPrinterRow + i, 1, kPrinterTypes[i].choice);
   for (;;) {
     locate(s, 4, 30);
     mouseShow(t);
@@ -137,8 +145,8 @@ void printerType(App& app, Visit& v) {
     std::string key = e.key;
     if (e.kind == EventKind::Press) {
       const MouseState m = waitRelease(t);
-      if (m.row < 6 || m.row > 10) continue;
-      key = std::string(1, char('1' + m.row - 6));
+      if (m.row < kFirstPrinterRow || m.row >= kFirstPrinterRow + kPrinterChoices) continue;
+      key = std::string(1, char('1' + m.row - kFirstPrinterRow));
     }
     const int choice = key.size() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
     blanksAt(s, 24, 1, 75);

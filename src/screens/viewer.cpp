@@ -57,19 +57,39 @@ bool listRouteFiles(const fs::path& dir, std::vector<std::string>& names) {
   return !names.empty();
 }
 
+// What a click on the choice box does.
+enum class Choice { Print, More, Return };
+
+// The choice box's mouse areas on row 23, drawn from this list (labels separated by
+// ", ", the first letter highlighted) and tested against it. An area covers only the
+// first word of its label.
+struct ChoiceArea {
+  int left, right;  // columns on row 23
+  Choice choice;
+  const char* label;
+};
+constexpr int kChoiceRow = 23;
+constexpr ChoiceArea kChoiceAreas[] = {
+    {21, 25, Choice::Print, "PRINT"},
+    {28, 31, Choice::More, "MORE"},
+    {34, 39, Choice::Return, "RETURN TO Talvorin PC MAIN"},
+};
+
 void drawChoiceBox(App& app) {
   Screen& s = app.tui.screen;
   setScreenColors(app, 15, 1);
   locate(s, 22, 14);
   printText(s, char(201) + std::string(48, char(205)) + char(187));
-  locate(s, 23, 14);
+  locate(s, kChoiceRow, 14);
   printText(s, std::string(1, char(186)) + std::string(6, ' '));
-  const char* pieces[] = {"P", "RINT, ", "M", "ORE, ", "R", "ETURN TO Talvorin PC MAIN   "};
-  for (int i = 0; i < 6; ++i) {
-    setScreenColors(app, i % 2 == 0 ? 10 : 15, 1);
-    printText(s, pieces[i]);
+  for (const ChoiceArea& a : kChoiceAreas) {
+    if (&a != kChoiceAreas) printText(s, ", ");
+    setScreenColors(app, 10, 1);
+    printText(s, std::string(1, a.label[0]));
+    setScreenColors(app, 15, 1);
+    printText(s, a.label + 1);
   }
-  printText(s, std::string(1, char(186)));
+  printText(s, "   " + std::string(1, char(186)));
   locate(s, 24, 14);
   printText(s, char(200) + std::string(48, char(205)) + char(188));
 }
@@ -170,15 +190,18 @@ Go choiceLoop(App& app, PrinterPort& port, const fs::path& path) {
     if (e.kind == EventKind::Press) {
       mouseHide(t);
       const MouseState m = waitRelease(t);
-      if (m.row == 23 && m.col >= 21 && m.col <= 25) {
-        printFile(app, port, path);
-      } else if (m.row == 23 && m.col >= 28 && m.col <= 31) {
-        clearScreen(s);
-        return Go::Location;
-      } else if (m.row == 23 && m.col >= 34 && m.col <= 39) {
-        setScreenColors(app, 15, 1);
-        clearScreen(s);
-        return Go::End;
+      for (const ChoiceArea& a : kChoiceAreas) {
+        if (m.row != kChoiceRow || m.col < a.left || m.col > a.right) continue;
+        if (a.choice == Choice::Print) {
+          printFile(app, port, path);
+        } else if (a.choice == Choice::More) {
+          clearScreen(s);
+          return Go::Location;
+        } else {
+          setScreenColors(app, 15, 1);
+          clearScreen(s);
+          return Go::End;
+        }
       }
       continue;
     }
