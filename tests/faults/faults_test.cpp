@@ -43,13 +43,13 @@ std::string slurp(const fs::path& p) {
 
 struct Outcome {
   int status = -1;
-  std::string err;
+  std::string err, out;
   long firedAt = 0;  // the call that failed, 0 when the fault was not reached
   std::string call;
 };
 
-// Runs the companion in dir with the Nth write-path call failing with err.
-Outcome runCompanion(const fs::path& dir, const std::string& command, long n, int err) {
+// Runs a program of the build in dir with the Nth write-path call failing with err.
+Outcome runUnderFaults(const fs::path& dir, std::vector<std::string> args, long n, int err) {
   const fs::path log = dir.parent_path() / (dir.filename().string() + ".faults");
   const fs::path errFile = dir.parent_path() / (dir.filename().string() + ".stderr");
   fs::remove(log);
@@ -70,8 +70,8 @@ Outcome runCompanion(const fs::path& dir, const std::string& command, long n, in
   std::vector<char*> envp;
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
-  const std::string bin = std::string(TALVORIN_BINARY_DIR) + "/talvorin-cli";
-  std::vector<std::string> args = {bin, command};
+  const std::string bin = std::string(TALVORIN_BINARY_DIR) + "/" + args[0];
+  args[0] = bin;
   std::vector<char*> argv;
   for (std::string& s : args) argv.push_back(s.data());
   argv.push_back(nullptr);
@@ -80,7 +80,8 @@ Outcome runCompanion(const fs::path& dir, const std::string& command, long n, in
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
   posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  const fs::path outFile = dir.parent_path() / (dir.filename().string() + ".stdout");
+  posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   Outcome r;
   if (posix_spawn(&pid, bin.c_str(), &fa, nullptr, argv.data(), envp.data()) == 0) {
@@ -91,6 +92,7 @@ Outcome runCompanion(const fs::path& dir, const std::string& command, long n, in
   }
   posix_spawn_file_actions_destroy(&fa);
   r.err = slurp(errFile);
+  r.out = slurp(outFile);
   std::ifstream in(log);
   in >> r.firedAt >> r.call;
   return r;
@@ -124,7 +126,7 @@ TEST(FaultInjection, CompanionWritersKeepTheOldFilesAtEveryFailedCall) {
     {
       ScratchDir d;
       sampleFolder(d);
-      const Outcome clean = runCompanion(d.path, c.command, 0, 0);
+      const Outcome clean = runUnderFaults(d.path, {"talvorin-cli", c.command}, 0, 0);
       ASSERT_EQ(clean.status, 0) << clean.err;
       expected = snapshot(d.path);
     }
@@ -136,7 +138,7 @@ TEST(FaultInjection, CompanionWritersKeepTheOldFilesAtEveryFailedCall) {
       ScratchDir d;
       sampleFolder(d);
       const auto before = snapshot(d.path);
-      const Outcome r = runCompanion(d.path, c.command, n, err);
+      const Outcome r = runUnderFaults(d.path, {"talvorin-cli", c.command}, n, err);
       const auto after = snapshot(d.path);
       if (r.firedAt == 0) {
         // Past the last counted call: the run is a clean one.
@@ -159,6 +161,70 @@ TEST(FaultInjection, CompanionWritersKeepTheOldFilesAtEveryFailedCall) {
     }
     std::printf("[ faults   ] talvorin-cli %s: %ld write-path calls, each failed once\n", c.command,
                 n - 1);
+  }
+}
+
+// The program's own writers, each run on the headless console by fault_writer: the
+// configuration (Set Defaults, Mileage Calculations, the display rewrite), the driving
+// times after new speeds, the route file and the sorter. Every file is either as it was
+// or as a run without faults writes it, and a failed call is always reported.
+TEST(FaultInjection, ProgramWritersKeepOrReplaceWholeFilesAndReport) {
+  struct WriterCase {
+    const char* writer;
+    std::vector<const char*> reports;  // what the writer shows when a file was not written
+  };
+  const std::vector<WriterCase> cases = {
+      {"set-defaults", {"could not be saved", "could not be re-calculated"}},
+      {"mileage", {"Not saved to disk"}},
+      {"display-rewrite", {"thrown: The configuration could not be saved"}},
+      {"route-file", {"The route was not saved ("}},
+      {"sorter", {"thrown: "}},
+  };
+  for (const WriterCase& c : cases) {
+    SCOPED_TRACE(c.writer);
+    std::map<std::string, std::string> expected;
+    {
+      ScratchDir d;
+      sampleFolder(d);
+      const auto fresh = snapshot(d.path);
+      const Outcome clean = runUnderFaults(d.path, {"fault_writer", c.writer, d.path}, 0, 0);
+      ASSERT_EQ(clean.status, 0) << clean.err;
+      expected = snapshot(d.path);
+      ASSERT_NE(expected, fresh) << "the writer wrote nothing:\n" << clean.out;
+    }
+    long n = 1;
+    for (;; ++n) {
+      ASSERT_LT(n, 500) << "the fault never stopped firing";
+      const int err = kErrnos[n % 4];
+      SCOPED_TRACE("call " + std::to_string(n) + " failing with " + std::strerror(err));
+      ScratchDir d;
+      sampleFolder(d);
+      const auto before = snapshot(d.path);
+      const Outcome r = runUnderFaults(d.path, {"fault_writer", c.writer, d.path}, n, err);
+      const auto after = snapshot(d.path);
+      ASSERT_EQ(r.status, 0) << r.err;
+      if (r.firedAt == 0) {
+        EXPECT_EQ(after, expected) << r.out;
+        break;
+      }
+      SCOPED_TRACE(r.call);
+      bool someOld = false;
+      for (const auto& [name, bytes] : after) {
+        const bool old = before.count(name) && before.at(name) == bytes;
+        const bool whole = expected.count(name) && expected.at(name) == bytes;
+        EXPECT_TRUE(old || whole) << name << " is neither the old file nor the new one";
+        someOld |= old && expected.count(name) && expected.at(name) != bytes;
+      }
+      for (const auto& [name, bytes] : expected)
+        someOld |= !before.count(name) && !after.count(name);  // a new file not made
+      bool reported = false;
+      for (const char* text : c.reports) reported |= r.out.find(text) != std::string::npos;
+      EXPECT_TRUE(reported) << r.out;
+      // A file replaced in full despite the failure: only the folder's flush (its open
+      // or its fsync) can have failed, after the rename.
+      EXPECT_TRUE(someOld || r.call == "open" || r.call == "fsync") << r.out;
+    }
+    std::printf("[ faults   ] %s: %ld write-path calls, each failed once\n", c.writer, n - 1);
   }
 }
 

@@ -1,0 +1,68 @@
+// Runs one of the program's interactive writers on the headless console in a folder,
+// for the fault-injection test: fault_writer WRITER FOLDER. Prints the screen it ends
+// on (and the message of anything thrown) to standard output.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "app/configuration.h"
+#include "screens/mileage.h"
+#include "screens/output_fixture.h"
+#include "screens/save_dialog.h"
+#include "screens/set_defaults.h"
+#include "screens/sort_screen.h"
+
+namespace tv {
+namespace {
+
+[[noreturn]] void noRestart(App&) {
+  throw ProgramEnd{0};
+}
+
+void run(const std::string& writer, testing::RouteFixture& f) {
+  HeadlessConsole& c = f.console;
+  App& app = f.app;
+  if (writer == "set-defaults") {
+    // New speeds: the configuration is saved, then the driving times are rebuilt.
+    for (const char* k : {"4", "65"}) typeText(c, k);
+    pressKey(c, "Enter");
+    typeText(c, "50");
+    pressKey(c, "Enter");
+    typeText(c, "5");  // the screen then waits on what it shows
+    setDefaults(app, noRestart);
+  } else if (writer == "mileage") {
+    typeText(c, "2.5");
+    pressKey(c, "Enter");
+    typeText(c, "Y");
+    mileageCalculations(app);
+  } else if (writer == "display-rewrite") {
+    rewriteDisplayCode(app);
+  } else if (writer == "route-file") {
+    testing::searchChain(f, {30, 40});
+    typeText(c, "trip");
+    pressKey(c, "Enter");
+    saveRoute(app);
+  } else if (writer == "sorter") {
+    sortCityIndexes(app);
+  }
+}
+
+}  // namespace
+}  // namespace tv
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  tv::testing::RouteFixture f;
+  f.app.dir = argv[2];
+  f.app.settings.dataFileName = "TALVORIN";
+  std::string thrown;
+  try {
+    tv::testing::runUntilIdle([&] { tv::run(argv[1], f); });
+  } catch (const tv::ProgramEnd&) {
+  } catch (const std::exception& e) {
+    thrown = e.what();
+  }
+  for (int r = 1; r <= tv::kRows; ++r) std::printf("%s\n", f.row(r).c_str());
+  if (!thrown.empty()) std::printf("thrown: %s\n", thrown.c_str());
+  return 0;
+}
