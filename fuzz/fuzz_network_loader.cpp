@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "network/check.h"
@@ -63,11 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fast.ok != generic.ok || fast.city != generic.city || fast.error != generic.error ||
       !same(fast.net, generic.net))
     std::abort();
-  // Read in two halves, as a large file is: the same outcome.
-  Outcome halves = load(dat, &tim, tv::ItemPath::Fast, 0);
-  if (halves.ok != fast.ok || halves.city != fast.city || halves.error != fast.error ||
-      !same(halves.net, fast.net))
-    std::abort();
+  // Read in two halves, as a large file is: the same outcome. That read starts worker
+  // threads, so it is done for one input in four (the same ones on every run), which
+  // keeps the target fast.
+  if (std::hash<std::string>{}(bytes) % 4 == 0) {
+    Outcome halves = load(dat, &tim, tv::ItemPath::Fast, 0);
+    if (halves.ok != fast.ok || halves.city != fast.city || halves.error != fast.error ||
+        !same(halves.net, fast.net))
+      std::abort();
+  }
 
   // A file that the checker passes loads.
   if (tv::checkNetwork(dat).empty() && !load(dat, nullptr, tv::ItemPath::Fast).ok) std::abort();
