@@ -238,7 +238,13 @@ TEST(RouteViewer, PagesEveryTwentyLines) {
     v.dir.write("LONG.TLV", numberedLines(45));
     v.f.key("Enter");
     v.answer("long");
-    for (int i = 0; i < c.keysAfterOpening; ++i) v.f.type("x");
+    // A turn of the mouse wheel is the Down key here, and so goes on as a key would.
+    for (int i = 0; i < c.keysAfterOpening; ++i) {
+      if (i == 0)
+        v.f.type("x");
+      else
+        wheelAt(v.f.console, 10, 10, 1);
+    }
     EXPECT_FALSE(v.run());
     const int shown = c.lastLine - c.firstLine + 1;
     for (int i = 0; i < shown; ++i)
