@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTALVORIN_TESTS=OFF -DTALVORIN_BENCH=OFF >/dev/null
-cmake --build "$root/build/release" --target talvorin talvorin-cli >/dev/null
+cmake --build "$root/build/release" --target talvorin talvorin-cli installer >/dev/null
 mkdir -p "$root/run"
 # Seed the working directory once; the user's own edits and settings there are kept.
 for f in "$root"/data/TALVORIN.*; do
