@@ -6,6 +6,11 @@ void setScreenColors(App& a, int fgSlot, int bgSlot) {
   setColor(a.tui.screen, slotColor(a, fgSlot), slotColor(a, bgSlot), slotColor(a, 0));
 }
 
+std::string searchModeTitle(const App& a) {
+  if (a.searchMode == SearchMode::Time) return "Shortest Time    ";
+  return a.searchToggled ? "Shortest Mileage" : "Shortest Distance";
+}
+
 void endProgram(App& app) {
   mouseInit(app.tui);
   setScreenColors(app, 7, 0);

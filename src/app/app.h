@@ -38,7 +38,9 @@ struct App {
   RoadNetwork network;
   RouteState route;
   SearchMode searchMode = SearchMode::Mileage;
-  std::string searchModeTitle = "Shortest Distance";
+  // Set by the first toggle of the search mode: from then on the distance search is
+  // titled "Shortest Mileage" instead of "Shortest Distance".
+  bool searchToggled = false;
   LegCursor legCursor;
   LegList legList;
   Money routeCost = 0;
@@ -73,6 +75,9 @@ struct StartupFailure : std::runtime_error {
 inline int slotColor(const App& a, int slot) {
   return a.settings.colorMap[slot & 15];
 }
+// The search mode's title: "Shortest Distance" until the mode is first toggled, then
+// "Shortest Mileage"; "Shortest Time    " (as wide as "Shortest Distance") for Time.
+std::string searchModeTitle(const App& a);
 // Sets screen colours (slots of the colour map) fg on bg with border slot 0.
 void setScreenColors(App& a, int fgSlot, int bgSlot);
 // Resets the mouse, sets colour 7 on 0, clears the screen and ends the run (throws

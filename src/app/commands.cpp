@@ -148,15 +148,10 @@ CommandResult runMenuCommand(App& app, int menu, int item, const std::string& la
 }
 
 void toggleSearchMode(App& app) {
-  if (app.searchMode == SearchMode::Time) {
-    app.searchMode = SearchMode::Mileage;
-    app.searchModeTitle = "Shortest Mileage";
-  } else {
-    app.searchMode = SearchMode::Time;
-    app.searchModeTitle = "Shortest Time    ";  // as wide as "Shortest Distance"
-  }
+  app.searchMode = app.searchMode == SearchMode::Time ? SearchMode::Mileage : SearchMode::Time;
+  app.searchToggled = true;
   locate(app.tui.screen, 1, 60);
-  printLine(app.tui.screen, app.searchModeTitle);
+  printLine(app.tui.screen, searchModeTitle(app));
 }
 
 }  // namespace tv

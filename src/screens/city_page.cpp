@@ -82,7 +82,7 @@ void highlightRow(App& app) {
   menuShow(t);
   mouseShow(t);
   locate(t.screen, 1, 60);
-  printLine(t.screen, app.searchModeTitle);
+  printLine(t.screen, searchModeTitle(app));
 }
 
 namespace {

@@ -56,8 +56,8 @@ std::string printoutBytes(App& app, std::string_view date) {
     st.heavyRule = 205;
     st.lightRule = 196;
   }
-  const ListingOptions opts{app.searchModeTitle, st.heavyRule,     st.lightRule, st.mileageFlag,
-                            st.mileageRate,      st.interstateMph, st.otherMph};
+  const ListingOptions opts{searchModeTitle(app), st.heavyRule,     st.lightRule, st.mileageFlag,
+                            st.mileageRate,       st.interstateMph, st.otherMph};
   const std::vector<std::string> listing =
       routeListing(app.network, app.route, app.legCursor, opts);
   if (st.mileageFlag == 1) app.routeCost = routeCostOf(app.legCursor.totalMiles, st.mileageRate);

@@ -47,9 +47,9 @@ void centred(Screen& s, int row, const std::string& text) {
 void drawHeading(App& app) {
   Screen& s = app.tui.screen;
   const RoadNetwork& net = app.network;
-  centred(
-      s, 1,
-      trimRight(app.searchModeTitle) + " Route From " + routeCityText(net, app.route.headingStart));
+  centred(s, 1,
+          trimRight(searchModeTitle(app)) + " Route From " +
+              routeCityText(net, app.route.headingStart));
   centred(s, 2, "To " + routeCityText(net, app.route.headingEnd));
   printClipped(s, 4, 5, "CITY");
   printClipped(s, 4, 27, "ROUTE");

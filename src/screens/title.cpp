@@ -48,7 +48,8 @@ LoadObserver titleScreenObserver(App& app) {
       setWidth(t.screen, 40);
     }
     setScreenColors(app, 15, 1);
-    app.searchModeTitle = "Shortest Distance";
+    app.searchMode = SearchMode::Mileage;  // titled "Shortest Distance"
+    app.searchToggled = false;
     drawTitleScreen(app);
     presentScreen(t, true);
   };

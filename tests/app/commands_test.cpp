@@ -110,7 +110,7 @@ TEST(MenuCommands, SearchModeSwitchPrintsItsTitle) {
     for (int i = 0; i < c.switches; ++i)
       EXPECT_EQ(runMenuCommand(f.app, 2, 5, ""), CommandResult::Continue);
     EXPECT_EQ(f.app.searchMode, c.mode);
-    EXPECT_EQ(f.app.searchModeTitle, c.title);
+    EXPECT_EQ(searchModeTitle(f.app), c.title);
     // The padded Time title covers the start-up title completely.
     std::string shown = c.title;
     shown.resize(17, ' ');

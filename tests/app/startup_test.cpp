@@ -103,7 +103,8 @@ TEST(RunStarts, RestartDiscardsAllStateAndReadsTheInputsAgain) {
       app.network.n = 5;
       app.network.name.assign(6, "X");
       app.displayList.displayCount = 3;
-      app.searchModeTitle = "Shortest Time    ";
+      app.searchMode = SearchMode::Time;
+      app.searchToggled = true;
       app.settings.homeCityInForce = true;
       setWidth(app.tui.screen, 40);
       printText(app.tui.screen, "old");
@@ -117,7 +118,7 @@ TEST(RunStarts, RestartDiscardsAllStateAndReadsTheInputsAgain) {
     EXPECT_EQ(app.network.n, 0);
     EXPECT_TRUE(app.network.name.empty());
     EXPECT_EQ(app.displayList.displayCount, 0);
-    EXPECT_EQ(app.searchModeTitle, "Shortest Distance");
+    EXPECT_EQ(searchModeTitle(app), "Shortest Distance");
     EXPECT_FALSE(app.settings.homeCityInForce);
     EXPECT_EQ(app.tui.screen.width, 80);
     EXPECT_EQ(rowTextTrimmed(app.tui.screen, 1), "");

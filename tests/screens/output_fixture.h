@@ -40,7 +40,7 @@ inline void searchChain(RouteFixture& f, const std::vector<int>& miles) {
   f.setNetwork(chainTowns(int(miles.size()) + 1, [&](int i) { return miles[size_t(i - 1)]; }));
   f.app.route.start = 1;
   f.app.route.end = int16_t(f.app.network.n);
-  f.app.searchModeTitle = "Shortest Mileage";
+  f.app.searchToggled = true;  // titled "Shortest Mileage"
   findRoute(f.app.network, SearchMode::Mileage, f.app.route);
 }
 

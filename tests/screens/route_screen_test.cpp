@@ -247,20 +247,21 @@ TEST(RouteScreen, TimesUseTheZeroPaddedPictureBelowTenMinutes) {
 
 TEST(RouteScreen, TitleIsCentredOnColumnForty) {
   struct Case {
+    SearchMode mode;
     const char* modeTitle;
     std::string startName;
     int column;
   };
   const Case cases[] = {
       // "Shortest Distance Route From " + 20 letters + ", OH" is 53 characters.
-      {"Shortest Distance", std::string(20, 'N'), 14},
+      {SearchMode::Mileage, "Shortest Distance", std::string(20, 'N'), 14},
       // The padded Time title loses its trailing blanks.
-      {"Shortest Time    ", "Aa", 25},
+      {SearchMode::Time, "Shortest Time    ", "Aa", 25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.modeTitle);
     RouteFixture f;
-    f.app.searchModeTitle = c.modeTitle;
+    f.app.searchMode = c.mode;
     std::vector<FixtureTown> towns = {{c.startName, "OH", {{2, 70, 10}}},
                                       {"Bb", "OH", {{1, 70, 10}}}};
     showTowns(f, towns);
@@ -278,7 +279,6 @@ TEST(RouteScreen, ExchangedTimeRouteEndsAtTheChosenEndingCity) {
                                     {"Bb", "IN", {{1, 70, 60, 30}}}};
   RouteFixture f;
   f.app.searchMode = SearchMode::Time;
-  f.app.searchModeTitle = "Shortest Time    ";
   showTowns(f, towns);
   ASSERT_EQ(f.app.route.routeSwapped, 1);
   EXPECT_EQ(f.row(2), rowOf({{36, "To Bb, IN"}}));

@@ -20,7 +20,8 @@ struct TitleFixture : ::testing::Test {
   }
   // The title screen as loadNetwork draws it for a network of n cities.
   void load(int n) {
-    app.searchModeTitle = "Shortest Time    ";
+    app.searchMode = SearchMode::Time;
+    app.searchToggled = true;
     LoadObserver o = titleScreenObserver(app);
     o.onHeader(n, 4);
     for (int i = 1; i <= n; ++i) o.onCity(n, i);
@@ -37,7 +38,7 @@ TEST_F(TitleFixture, ColourLayoutAt40Columns) {
   load(3);
   const Screen& s = app.tui.screen;
   EXPECT_EQ(s.width, 40);
-  EXPECT_EQ(app.searchModeTitle, "Shortest Distance");
+  EXPECT_EQ(searchModeTitle(app), "Shortest Distance");
   EXPECT_EQ(row(2), std::string(14, ' ') + "TALVORIN PC");
   EXPECT_EQ(row(4), std::string(14, ' ') + "RELEASE 3.1e");
   EXPECT_EQ(row(5), std::string(12, ' ') + "December 22, 1992");
