@@ -1,6 +1,7 @@
 #include "cities/index.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <fstream>
 #include <numeric>
@@ -55,7 +56,11 @@ std::string indexBytes(const Entries& e, const std::vector<int32_t>& order,
     if (city < 1 || city > e.n)
       throw SortedDataError("city number " + std::to_string(city) + " in " +
                             path.filename().string() + " is outside 1.." + std::to_string(e.n));
-    out += numberImage(static_cast<long long>(city));
+    // The number image of a city number (1..n): a blank, the digits, a blank.
+    char image[8] = {' '};
+    char* const digitsEnd = std::to_chars(image + 1, image + sizeof image - 1, city).ptr;
+    *digitsEnd = ' ';
+    out.append(image, size_t(digitsEnd + 1 - image));
     if (count[size_t(city)] == 0) {
       out += ",DELETED,CY\r\n";
     } else {

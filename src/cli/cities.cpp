@@ -135,7 +135,7 @@ int citiesCommand(const std::vector<std::string>& args) {
   std::string pattern;
   for (const std::string& a : o.operands) pattern += (pattern.empty() ? "" : " ") + a;
   const ConfigFile cfg = configuration();
-  const RoadNetwork net = loadData(cfg.dataFileName);
+  const RoadNetwork& net = loadData(cfg.dataFileName);
   const std::vector<int> found = containing(net, forms(pattern));
   if (found.empty()) return kNoMatch;
   std::string out;

@@ -41,7 +41,7 @@ void say(const std::string& message);
 void writeOut(const std::string& bytes);
 
 ConfigFile configuration();
-RoadNetwork loadData(const std::string& base);
+const RoadNetwork& loadData(const std::string& base);
 
 enum class Format { Text, Json, Csv };
 

@@ -81,7 +81,7 @@ ConfigFile configuration() {
   }
 }
 
-RoadNetwork loadData(const std::string& base) {
+const RoadNetwork& loadData(const std::string& base) {
   const std::string dat = base + ".DAT", tim = base + ".TIM";
   std::error_code ec;
   if (!std::filesystem::exists(dat, ec))
@@ -92,7 +92,11 @@ RoadNetwork loadData(const std::string& base) {
   for (const std::string& f : {dat, tim})
     if (::access(f.c_str(), R_OK) != 0 || std::filesystem::is_directory(f, ec))
       throw Failure{kFileError, unreadableFile(f) + "."};
-  RoadNetwork net;
+  // The network stays until the process ends: freeing its tables on the way out would
+  // only cost time, and reachable from here they are no leak.
+  static RoadNetwork* kept = nullptr;
+  if (!kept) kept = new RoadNetwork;
+  RoadNetwork& net = *kept;
   try {
     loadNetwork(net, ".", base);
   } catch (const LoadError& e) {

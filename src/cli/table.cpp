@@ -212,7 +212,7 @@ int tableCommand(const std::vector<std::string>& args) {
     throw usageError("table takes either --all or a list of cities");
   if (!o.all && o.operands.size() < 2) throw usageError("table needs two or more cities, or --all");
   const ConfigFile cfg = configuration();
-  const RoadNetwork net = loadData(cfg.dataFileName);
+  const RoadNetwork& net = loadData(cfg.dataFileName);
   std::vector<int> cities;
   if (o.all) {
     for (int i = 1; i <= net.n; ++i)

@@ -126,7 +126,7 @@ int routeCommand(const std::vector<std::string>& args) {
   if (given.size() < 2)
     throw usageError("route needs a starting city and an ending city (and any stops between)");
   const ConfigFile cfg = configuration();
-  const RoadNetwork net = loadData(cfg.dataFileName);
+  const RoadNetwork& net = loadData(cfg.dataFileName);
   std::vector<int> stops;
   for (const std::string& g : given) stops.push_back(resolveCity(net, g));
   for (size_t i = 1; i < stops.size(); ++i) {

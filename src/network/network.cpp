@@ -407,7 +407,9 @@ void loadNetworkFromBytes(RoadNetwork& net, std::string datBytes, std::string ti
 RoadNetwork checkNetworkFile(const std::string& datBytes, std::string_view datName) {
   RoadNetwork net;
   ItemReader dat = itemReaderFromBytes(datBytes);
-  loadNetworkItems(net, dat, nullptr, {}, datName, {});
+  // On one thread: the writers that check a file have more to do than read it, and the
+  // second reader would cost more CPU time than its wall time saves them.
+  loadNetworkItems(net, dat, nullptr, {}, datName, {}, ItemPath::Fast, SIZE_MAX);
   return net;
 }
 
