@@ -154,8 +154,9 @@ void BM_CheckProcess(benchmark::State& state) {
 BENCHMARK(BM_CheckProcess)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // In-process jobs against another in-process job, each from its files on disk.
+// excluded: CPU time within the subject that its figure leaves out (reported beside it).
 void compareInProcess(benchmark::State& state, const std::function<void()>& subject,
-                      const std::function<void()>& reference) {
+                      const std::function<void()>& reference, const double* excluded = nullptr) {
   double a = 0, b = 0;
   for (auto _ : state) {
     const double t0 = processCpuSeconds();
@@ -166,7 +167,13 @@ void compareInProcess(benchmark::State& state, const std::function<void()>& subj
     a += t1 - t0;
     b += t2 - t1;
   }
-  report(state, a, b);
+  if (!excluded) {
+    report(state, a, b);
+    return;
+  }
+  report(state, a - *excluded, b);
+  state.counters["read_ms"] = *excluded / double(state.iterations()) * 1e3;
+  state.counters["ratio_with_read"] = b > 0 ? a / b : 0;
 }
 
 // One load as the program does it, the tables freed outside the measured time.
@@ -177,19 +184,25 @@ std::function<void()> oneLoad(std::vector<tv::RoadNetwork>& keep) {
   };
 }
 
+// The check of the file's bytes in memory against one load (from the files on disk);
+// ratio_with_read counts the check's own read of the file too.
 void BM_CheckVsLoad(benchmark::State& state) {
   Workplace& w = work();
   std::vector<tv::RoadNetwork> keep;
   keep.reserve(size_t(state.max_iterations) + 1);
   size_t findings = 0;
+  double reading = 0;
+  std::string bytes;
   compareInProcess(
       state,
       [&] {
-        std::string bytes;
+        const double t0 = processCpuSeconds();
+        bytes.clear();
         tv::readFileBytes(w.real.path / "TALVORIN.DAT", bytes);
+        reading += processCpuSeconds() - t0;
         findings = tv::checkNetwork(bytes).size();
       },
-      oneLoad(keep));
+      oneLoad(keep), &reading);
   state.counters["findings"] = double(findings);
 }
 BENCHMARK(BM_CheckVsLoad)->Unit(benchmark::kMillisecond)->Iterations(30);

@@ -17,34 +17,45 @@ namespace {
 // The longest "Name, ST" entry the city lists have room for.
 constexpr size_t kMaxEntryText = 21;
 
+// A line of the file: its bytes without the line end and its place.
 struct Line {
-  size_t begin = 0, end = 0;  // byte range without the line end
+  size_t begin = 0, end = 0;
+  size_t index = 0;  // 0-based
 };
 
-// Lines as the item reader ends them: CR LF, a lone CR or a lone LF. The library
-// searches find each end far faster than a test of every byte.
-std::vector<Line> splitLines(std::string_view s) {
-  std::vector<Line> lines;
-  lines.reserve(s.size() / 32 + 1);
+// Where the next line starts: lines end as the item reader ends them (CR LF, a lone CR
+// or a lone LF).
+struct LineCursor {
+  size_t pos = 0;    // the next line's first byte
+  size_t index = 0;  // and its place
+};
+
+// The line at c in s, and c moved past it; false at the end of s. The library searches
+// find each end far faster than a test of every byte.
+bool takeLine(std::string_view s, LineCursor& c, Line& out) {
+  if (c.pos >= s.size()) return false;
   const char* const base = s.data();
   const char* const end = base + s.size();
-  const char* p = base;
-  while (p < end) {
-    const void* found = std::memchr(p, '\n', size_t(end - p));
-    const char* lf = found ? static_cast<const char*>(found) : end;
-    const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(lf - p)));
-    const char* stop = cr ? cr : lf;
-    lines.push_back({size_t(p - base), size_t(stop - base)});
-    if (stop == end) break;
-    p = stop + ((cr && cr + 1 == lf) ? 2 : 1);
-  }
-  return lines;
+  const char* const p = base + c.pos;
+  const void* found = std::memchr(p, '\n', size_t(end - p));
+  const char* lf = found ? static_cast<const char*>(found) : end;
+  const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(lf - p)));
+  const char* stop = cr ? cr : lf;
+  out = {c.pos, size_t(stop - base), c.index};
+  c.pos = stop == end ? s.size() : size_t(stop - base) + ((cr && cr + 1 == lf) ? 2 : 1);
+  ++c.index;
+  return true;
 }
 
-// One item of a line, a view into the file's bytes (or into a joined name).
+enum class Num : uint8_t { Ok, NotNumber, OutOfRange };
+
+// One item of a line, a view into the file's bytes (or into a joined name), with its
+// reading as a whole number (optional minus and digits; empty reads as 0).
 struct Field {
   std::string_view text;
   bool quoted = false;
+  Num num = Num::Ok;
+  int16_t value = 0;  // when num is Ok
 };
 
 // One line's items as the item reader splits them (blanks skipped, quotes kept
@@ -66,10 +77,10 @@ void splitFields(std::string_view line, std::vector<Field>& out, const char*& pr
         problem =
             "a double quote is not closed on its line (the item reader reads on into the "
             "next lines)";
-        out.push_back({line.substr(p + 1), true});
+        out.push_back({line.substr(p + 1), true, Num::NotNumber});
         return;
       }
-      out.push_back({line.substr(p + 1, close - p - 1), true});
+      out.push_back({line.substr(p + 1, close - p - 1), true, Num::NotNumber});
       p = close + 1;
       while (p < line.size() && line[p] == ' ') ++p;
       afterComma = false;
@@ -83,37 +94,41 @@ void splitFields(std::string_view line, std::vector<Field>& out, const char*& pr
       }
       continue;
     }
-    // Fields are short: a plain scan beats a library search call per field.
-    size_t e = p;
-    while (e < line.size() && line[e] != ',') ++e;
-    size_t t = e;
-    while (t > p && line[t - 1] == ' ') --t;
-    out.push_back({line.substr(p, t - p), false});
-    afterComma = e < line.size();
-    p = afterComma ? e + 1 : line.size();
+    // Fields are short: a plain scan beats a library search call per field, and the
+    // number is read on the way.
+    const char* const base = line.data();
+    const char* const end = base + line.size();
+    const char* const b = base + p;
+    const char* const digits = b + (*b == '-');
+    const char* q = digits;
+    long v = 0;
+    for (; q < end && unsigned(*q - '0') < 10; ++q)
+      if (v < 1000000) v = v * 10 + (*q - '0');
+    const char* e = q;
+    while (e < end && *e != ',') ++e;
+    const char* t = e;
+    while (t > b && t[-1] == ' ') --t;
+    Field f{std::string_view(b, size_t(t - b)), false, Num::Ok, 0};
+    if (t != b) {
+      if (q != t || q == digits) {
+        f.num = Num::NotNumber;
+      } else {
+        if (digits != b) v = -v;
+        if (v < -32768 || v > 32767)
+          f.num = Num::OutOfRange;
+        else
+          f.value = int16_t(v);
+      }
+    }
+    out.push_back(f);
+    afterComma = e < end;
+    p = afterComma ? size_t(e - base) + 1 : line.size();
   }
 }
 
-enum class Num { Ok, NotNumber, OutOfRange };
-
-// A whole number as the files hold them: optional minus and digits; empty reads as 0.
 Num parseInt(const Field& f, int& value) {
-  value = 0;
-  if (f.quoted) return Num::NotNumber;
-  std::string_view t = f.text;
-  if (t.empty()) return Num::Ok;
-  const bool neg = t[0] == '-';
-  if (neg) t.remove_prefix(1);
-  if (t.empty()) return Num::NotNumber;
-  long v = 0;
-  for (char c : t) {
-    if (c < '0' || c > '9') return Num::NotNumber;
-    if (v < 1000000) v = v * 10 + (c - '0');
-  }
-  if (neg) v = -v;
-  if (v < -32768 || v > 32767) return Num::OutOfRange;
-  value = int(v);
-  return Num::Ok;
+  value = f.num == Num::Ok ? f.value : 0;
+  return f.num;
 }
 
 bool isInt(const Field& f) {
@@ -181,34 +196,31 @@ struct Parse {
 
 struct Checker {
   std::string_view bytes;
-  std::vector<Line> lines;
   std::vector<CheckFinding> findings;
-  size_t next = 0;  // the next line to look at
+  LineCursor next;  // the next line to look at
 
   void add(int line, int city, std::string message) {
     findings.push_back({line, city, std::move(message)});
   }
-  bool blank(size_t i) const {
-    for (size_t p = lines[i].begin; p < lines[i].end; ++p)
+  bool blank(const Line& l) const {
+    for (size_t p = l.begin; p < l.end; ++p)
       if (bytes[p] != ' ') return false;
     return true;
   }
-  void fieldsOf(size_t i, int city, std::vector<Field>& out) {
+  void fieldsOf(const Line& l, int city, std::vector<Field>& out) {
     const char* problem = nullptr;
-    splitFields(bytes.substr(lines[i].begin, lines[i].end - lines[i].begin), out, problem);
-    if (problem) add(int(i) + 1, city, problem);
+    splitFields(bytes.substr(l.begin, l.end - l.begin), out, problem);
+    if (problem) add(int(l.index) + 1, city, problem);
   }
   // The next line with something on it; empty lines on the way are findings, as the
   // item reader would read each as an item of its own.
-  bool nextLine(int city, size_t& out) {
-    while (next < lines.size() && blank(next)) {
-      add(int(next) + 1, city,
+  bool nextLine(int city, Line& out) {
+    while (takeLine(bytes, next, out)) {
+      if (!blank(out)) return true;
+      add(int(out.index) + 1, city,
           "empty line: the item reader reads it as an item, so every later item shifts by one");
-      ++next;
     }
-    if (next >= lines.size()) return false;
-    out = next++;
-    return true;
+    return false;
   }
   // Reads a number field; a finding when it is none. True when it is one.
   bool number(const Field& f, int line, int city, const char* what, int& value) {
@@ -231,16 +243,16 @@ struct Checker {
 // The header: N and M on the first line, or on the first two lines. False when the
 // records cannot be read for want of it.
 bool readHeader(Checker& ck, Parse& p) {
-  size_t l;
+  Line l;
   if (!ck.nextLine(0, l)) {
     ck.add(1, 0, "the file is empty; it must start with the city count and the capacity");
     return false;
   }
   std::vector<Field> f;
   ck.fieldsOf(l, 0, f);
-  const int line = int(l) + 1;
+  const int line = int(l.index) + 1;
   if (f.size() == 1) {
-    size_t l2;
+    Line l2;
     if (!ck.nextLine(0, l2)) {
       ck.add(line, 0, "the header has the city count but no connection capacity");
       return false;
@@ -249,7 +261,7 @@ bool readHeader(Checker& ck, Parse& p) {
     ck.fieldsOf(l2, 0, f2);
     f.insert(f.end(), f2.begin(), f2.end());
     if (f.size() != 2) {
-      ck.add(int(l2) + 1, 0, "the second header line must hold only the connection capacity");
+      ck.add(int(l2.index) + 1, 0, "the second header line must hold only the connection capacity");
       return false;
     }
   } else if (f.size() != 2) {
@@ -266,8 +278,7 @@ bool readHeader(Checker& ck, Parse& p) {
     return false;
   }
   // "0," as the whole file: the item after the comma lies past the end for the reader.
-  if (f[1].text.empty() && !f[1].quoted && ck.lines[l].end == ck.bytes.size())
-    p.headerRunsOut = line;
+  if (f[1].text.empty() && !f[1].quoted && l.end == ck.bytes.size()) p.headerRunsOut = line;
   return true;
 }
 
@@ -277,14 +288,14 @@ bool readHeader(Checker& ck, Parse& p) {
 bool readRecord(Checker& ck, Parse& p, int i, int& prevCount, bool& advanced, std::vector<Field>& f,
                 std::vector<Field>& f2) {
   advanced = false;
-  size_t l;
+  Line l;
   if (!ck.nextLine(i, l)) {
-    ck.add(int(ck.lines.size()) + 1, i,
+    ck.add(int(ck.next.index) + 1, i,
            "the file ends after " + std::to_string(i - 1) + " city records; the header says " +
                std::to_string(p.n));
     return false;
   }
-  const int line = int(l) + 1;
+  const int line = int(l.index) + 1;
   ck.fieldsOf(l, i, f);
   // "Springfield, IL" written without quotes splits the name in two.
   if (f.size() >= 5 && !f[1].quoted && !isInt(f[3]) && isInt(f[4]) && isInt(f[0])) {
@@ -330,7 +341,7 @@ bool readRecord(Checker& ck, Parse& p, int i, int& prevCount, bool& advanced, st
   c.connLine = line;
   bool connLineMissing = false;
   if (conns.size == 0 && c.count > 0) {
-    size_t l2;
+    Line l2;
     if (!ck.nextLine(i, l2)) {
       ck.add(line, i, "the file ends before the connection line of city " + std::to_string(i));
       return false;
@@ -341,10 +352,10 @@ bool readRecord(Checker& ck, Parse& p, int i, int& prevCount, bool& advanced, st
           line, i,
           "the count is " + std::to_string(c.count) + " but no connection line follows the record");
       connLineMissing = true;
-      --ck.next;  // that line is the next city's record
+      ck.next = {l2.begin, l2.index};  // that line is the next city's record
     } else {
       conns = all(f2);
-      c.connLine = int(l2) + 1;
+      c.connLine = int(l2.index) + 1;
     }
   }
   if (!connLineMissing && conns.size != size_t(c.count) * 3)
@@ -387,9 +398,10 @@ void readRecords(Checker& ck, Parse& p) {
     if (advanced) ++i;
   }
   if (!p.complete) return;
-  for (size_t l = ck.next; l < ck.lines.size(); ++l)
+  Line l;
+  for (LineCursor after = ck.next; takeLine(ck.bytes, after, l);)
     if (!ck.blank(l)) {
-      ck.add(int(l) + 1, 0,
+      ck.add(int(l.index) + 1, 0,
              "text after the last city record is ignored (the header says " + std::to_string(p.n) +
                  " cities)");
       break;
@@ -505,7 +517,6 @@ void connectivity(Checker& ck, const Parse& p, std::vector<int>& parent) {
 std::vector<CheckFinding> checkNetwork(std::string_view fileBytes) {
   Checker ck;
   ck.bytes = fileBytes;
-  ck.lines = splitLines(fileBytes);
   Parse p;
   if (!readHeader(ck, p)) return ck.findings;
   readRecords(ck, p);
