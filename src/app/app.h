@@ -19,9 +19,9 @@ namespace tv {
 // Route result screen state.
 struct RouteScreenState {
   int scrollOffset = 0;
-  int multiPage = 0;
+  bool multiPage = false;  // more legs than one page: scrolled, with the scroll box
   int rowsShown = 0;
-  int clickHeld = 0;
+  bool clickHeld = false;  // a left press has passed its click delay and still acts
 };
 
 struct StartupState {

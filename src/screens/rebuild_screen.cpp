@@ -31,13 +31,13 @@ void drawRebuildScreen(Screen& s) {
 }  // namespace
 
 void rebuildDrivingTimes(Tui& t, const std::filesystem::path& dir, const std::string& base,
-                         int& interstateMph, int& otherMph, int& quietRebuild) {
+                         int& interstateMph, int& otherMph, bool& quietRebuild) {
   // The flag only ever applies to one rebuild, whichever way it ends.
   struct ClearFlag {
-    int& flag;
-    ~ClearFlag() { flag = 0; }
+    bool& flag;
+    ~ClearFlag() { flag = false; }
   } clearFlag{quietRebuild};
-  const bool quiet = quietRebuild == 1;
+  const bool quiet = quietRebuild;
   if (!quiet) {
     drawRebuildScreen(t.screen);
     presentScreen(t, true);

@@ -117,7 +117,7 @@ int entryCount(const App& app) {
 
 void scrollDown(App& app) {
   RouteScreenState& rs = app.routeScreen;
-  if (rs.multiPage != 1) return;
+  if (!rs.multiPage) return;
   ++rs.scrollOffset;
   if (13 + rs.scrollOffset > entryCount(app)) --rs.scrollOffset;
   drawRoutePage(app);
@@ -125,7 +125,7 @@ void scrollDown(App& app) {
 
 void scrollUp(App& app) {
   RouteScreenState& rs = app.routeScreen;
-  if (rs.multiPage != 1) return;
+  if (!rs.multiPage) return;
   if (rs.scrollOffset > 0) --rs.scrollOffset;
   drawRoutePage(app);
 }
@@ -150,15 +150,15 @@ Act routeClick(App& app) {
   RouteScreenState& rs = app.routeScreen;
   MouseState m = mousePoll(t);
   if (!m.left) {
-    rs.clickHeld = 0;
-  } else if (rs.clickHeld == 0) {
-    rs.clickHeld = 1;
+    rs.clickHeld = false;
+  } else if (!rs.clickHeld) {
+    rs.clickHeld = true;
     const Clock::time_point deadline = now(t) + kClickDelay;
     while (m.left && now(t) < deadline) {
       waitMouseEvent(t, deadline - now(t));
       m = mousePoll(t);
     }
-    if (!m.left) rs.clickHeld = 0;
+    if (!m.left) rs.clickHeld = false;
   }
   const bool found = routeFound(app);
   const int r = m.row, c = m.col;
@@ -229,10 +229,10 @@ void drawRoutePage(App& app) {
     setScreenColors(app, 15, 1);
   }
 
-  const int separatorRow = rs.multiPage == 1 ? 18 : entries + 5;
+  const int separatorRow = rs.multiPage ? 18 : entries + 5;
   printClipped(s, separatorRow, 5, std::string(72, char(196)));
   const int totalRow = separatorRow + 1;
-  if (rs.multiPage == 1 && rs.scrollOffset + 13 < entries) {
+  if (rs.multiPage && rs.scrollOffset + 13 < entries) {
     printClipped(s, totalRow, 1, std::string(79, ' '));
   } else {
     // The destination entry names the last city of the route as presented, which is
@@ -244,7 +244,7 @@ void drawRoutePage(App& app) {
     printClipped(s, totalRow, 71, timeText(dest.totalHours, dest.totalMinutes));
     setScreenColors(app, 15, 1);
   }
-  if (rs.multiPage == 1) drawScrollBox(app);
+  if (rs.multiPage) drawScrollBox(app);
 }
 
 Next showRoute(App& app) {
@@ -254,7 +254,7 @@ Next showRoute(App& app) {
   menuOff(t);
   mouseHide(t);
   rs.scrollOffset = 0;
-  rs.clickHeld = 0;
+  rs.clickHeld = false;
   clearScreen(t.screen);
   drawHeading(app);
   if (app.route.found) {
@@ -269,10 +269,10 @@ Next showRoute(App& app) {
   drawOutputBox(app);
   const int entries = entryCount(app);
   if (entries > 13) {
-    rs.multiPage = 1;
+    rs.multiPage = true;
     rs.rowsShown = kPageRows;
   } else {
-    rs.multiPage = 0;
+    rs.multiPage = false;
     rs.rowsShown = entries > 0 ? entries - 1 : 0;
   }
   if (routeFound(app))
@@ -290,7 +290,7 @@ Next routeKeys(App& app) {
     EventWait w;
     w.rightButton = true;
     // A button still held after the click delay acts once per repeat interval.
-    if (rs.clickHeld == 1) w.heldRepeat = kHeldRepeat;
+    if (rs.clickHeld) w.heldRepeat = kHeldRepeat;
     mouseShow(t);
     const InputEvent e = waitEvent(t, w);
     if (e.kind != EventKind::Key && e.button == MouseButton::Left) {
@@ -298,7 +298,7 @@ Next routeKeys(App& app) {
       if (routeClick(app) == Act::NewRoute) return Next::NewRoute;
       continue;
     }
-    rs.clickHeld = 0;
+    rs.clickHeld = false;
     if (e.kind == EventKind::Press) {
       mouseHide(t);
       routeHelp(app);

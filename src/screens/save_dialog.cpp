@@ -24,7 +24,7 @@ void blankRows(App& app, int width) {
 
 void finish(App& app, int width) {
   blankRows(app, width);
-  if (app.routeScreen.multiPage == 1) drawScrollBox(app);
+  if (app.routeScreen.multiPage) drawScrollBox(app);
 }
 
 void message(App& app, std::string_view text) {

@@ -346,7 +346,7 @@ bool save(App& app, const Visit& v) {
 // The driving-time file of the running data file, from the speeds just saved.
 void rebuild(App& app, Visit& v) {
   clearScreen(app.tui.screen);
-  int quiet = 0;  // with its screen
+  bool quiet = false;  // with its screen
   try {
     rebuildDrivingTimes(app.tui, app.dir, app.settings.dataFileName, v.copy.interstateMph,
                         v.copy.otherMph, quiet);

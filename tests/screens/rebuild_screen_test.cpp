@@ -42,7 +42,7 @@ struct RebuildScreen : ::testing::Test {
 
 TEST_F(RebuildScreen, DrawsItsScreenAndWaitsForAKey) {
   pressKey(console, "Space");
-  int quiet = 0;
+  bool quiet = false;
   rebuildDrivingTimes(tui, d.path, "MAPS", interstate, other, quiet);
   EXPECT_EQ(interstate, 60);
   EXPECT_EQ(other, 50);
@@ -66,7 +66,7 @@ TEST_F(RebuildScreen, DrawsItsScreenAndWaitsForAKey) {
 
 TEST_F(RebuildScreen, LeftButtonContinuesAfterItIsReleased) {
   clickAt(console, 10, 10);
-  int quiet = 0;
+  bool quiet = false;
   rebuildDrivingTimes(tui, d.path, "MAPS", interstate, other, quiet);
   EXPECT_TRUE(console.script.empty());
   EXPECT_FALSE(tui.mouse.left);
@@ -75,9 +75,9 @@ TEST_F(RebuildScreen, LeftButtonContinuesAfterItIsReleased) {
 TEST_F(RebuildScreen, QuietModeDrawsOnlyTheSpinnerAndClearsTheFlag) {
   locate(tui.screen, 1, 1);
   printText(tui.screen, "CITY-SORTER");
-  int quiet = 1;
+  bool quiet = true;
   rebuildDrivingTimes(tui, d.path, "MAPS", interstate, other, quiet);  // no key scripted
-  EXPECT_EQ(quiet, 0);
+  EXPECT_FALSE(quiet);
   EXPECT_EQ(rowTextTrimmed(tui.screen, 1), "CITY-SORTER");
   EXPECT_EQ(cellAt(tui.screen, 22, 40).ch, 26);
   EXPECT_TRUE(std::filesystem::exists(d.path / "MAPS.TIM"));
@@ -86,17 +86,17 @@ TEST_F(RebuildScreen, QuietModeDrawsOnlyTheSpinnerAndClearsTheFlag) {
 TEST_F(RebuildScreen, FailureKeepsTheOldFileAndClearsTheFlag) {
   d.write("MAPS.TIM", "old\r\n");
   d.write("MAPS.DAT", " 5 , 1 \r\n");
-  int quiet = 1;
+  bool quiet = true;
   EXPECT_THROW(rebuildDrivingTimes(tui, d.path, "MAPS", interstate, other, quiet),
                std::runtime_error);
-  EXPECT_EQ(quiet, 0);
+  EXPECT_FALSE(quiet);
   EXPECT_EQ(d.read("MAPS.TIM"), "old\r\n");
   // A configuration with a speed of 0 is refused before anything is written.
   ConfigFile c;
   c.interstateMph = 0;
   d.write(kConfigFile, configFileBytes(c));
   d.write("MAPS.DAT", kDat);
-  quiet = 1;
+  quiet = true;
   EXPECT_THROW(rebuildDrivingTimes(tui, d.path, "MAPS", interstate, other, quiet),
                std::runtime_error);
   EXPECT_EQ(d.read("MAPS.TIM"), "old\r\n");
