@@ -162,9 +162,12 @@ def main():
             tmux.wait_for(has("Select Starting city"))
             tmux.keys("Enter")
             tmux.wait_for(has("Select Ending city"))
+            # The last city of the list, Zone07001, is nearly as far from City00001 as a
+            # route may go.
             tmux.keys("End")
-            tmux.wait_for(has("City327"))
-            tmux.keys("Enter")
+            tmux.wait_for(has("Zone07001"))
+            tmux.keys("Up", "Enter")
+            tmux.wait_for(has("Ending City is Zone07001"))
             tmux.wait_for(has("IS THIS CORRECT"))
             t0 = time.perf_counter()
             tmux.keys("y")

@@ -140,9 +140,10 @@ void BM_TimesProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_TimesProcess)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A Time route from the first city to the last: the search settles nearly every city.
+// A Time route from city 1 to city 5601, 9,992 minutes apart: nearly the 9,999 that a
+// route may cost, so that the search settles nearly every city it can reach.
 void BM_RouteProcess(benchmark::State& state) {
-  compareProcesses(state, {binary("talvorin-cli"), "route", "--time", "1", std::to_string(kCities)},
+  compareProcesses(state, {binary("talvorin-cli"), "route", "--time", "1", "5601"},
                    {binary("talvorin-minimal"), "read", "TALVORIN"}, {});
 }
 BENCHMARK(BM_RouteProcess)->Unit(benchmark::kMillisecond)->Iterations(20);
