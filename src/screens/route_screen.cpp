@@ -154,9 +154,13 @@ Act routeClick(App& app) {
   } else if (!rs.clickHeld) {
     rs.clickHeld = true;
     const Clock::time_point deadline = now(t) + kClickDelay;
+    EventWait w;
+    w.changes = true;
+    w.mouseOnly = true;
     while (m.left && now(t) < deadline) {
-      waitMouseEvent(t, deadline - now(t));
-      m = mousePoll(t);
+      w.timeout = deadline - now(t);
+      waitEvent(t, w);
+      m = t.mouse;
     }
     if (!m.left) rs.clickHeld = false;
   }

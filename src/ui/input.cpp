@@ -295,12 +295,12 @@ InputEvent waitEvent(Tui& t, const EventWait& w) {
   };
   for (;;) {
     InputEvent e;
-    if (w.keysFirst && keyEvent(e)) return e;
+    if (w.keysFirst && !w.mouseOnly && keyEvent(e)) return e;
     if (mouseEvent(t, w, held, e)) return e;
     // In the toolkit's way a mouse event that changed nothing is dropped and the queues
     // are looked at again before waiting.
     if (w.changes && !t.input.mouse.empty()) continue;
-    if (!w.keysFirst && keyEvent(e)) return e;
+    if (!w.keysFirst && !w.mouseOnly && keyEvent(e)) return e;
     held = false;
     std::optional<Clock::duration> left;
     if (w.timeout) {
@@ -308,7 +308,10 @@ InputEvent waitEvent(Tui& t, const EventWait& w) {
       if (spent >= *w.timeout) return InputEvent{};
       left = *w.timeout - spent;
     }
-    waitInput(t, WaitFor::KeysAndMouse, left);
+    if (w.mouseOnly)
+      waitMouseEvent(t, left);
+    else
+      waitInput(t, WaitFor::KeysAndMouse, left);
   }
 }
 

@@ -165,6 +165,8 @@ struct EventWait {
   // Report the left button only as it changes: a Press when it goes down, a Release when
   // it goes up, nothing while it stays down (the toolkit's pull-downs and windows).
   bool changes = false;
+  // Keys stay queued and do not end the wait: only the mouse or the timeout does.
+  bool mouseOnly = false;
   std::optional<Clock::duration> timeout;  // Timeout once this long has passed
   // With the left button down when called: wait this long for a mouse change first,
   // and report Held if the button is still down.
