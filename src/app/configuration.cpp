@@ -25,13 +25,7 @@ void readHomeCity(App& app) {
 }
 
 void rewriteDisplayCode(App& app) {
-  const std::filesystem::path path = app.dir / kConfigFile;
-  // Every field is copied back as it stands, speeds included: this writer only owns
-  // the display fields.
-  ConfigFile c = readConfigFile(path, false);
-  c.displayCode = 2;
-  c.displayName = "Hercules";
-  writeConfigFile(path, c);
+  writeHerculesDisplay(app.dir / kConfigFile);
 }
 
 }  // namespace tv

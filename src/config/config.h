@@ -53,6 +53,9 @@ HomeCity parseHomeCity(std::string bytes, const std::string& dataFileName);
 
 // Atomic rewrite; throws ConfigError when it fails (the old file then survives).
 void writeConfigFile(const std::filesystem::path& path, const ConfigFile& c);
+// Rewrites the file with display code 2 and "Hercules", every other field as it was.
+// Throws ConfigError when it cannot be read or written (the old one stays).
+void writeHerculesDisplay(const std::filesystem::path& path);
 
 // Settings in force for the run.
 struct Settings {

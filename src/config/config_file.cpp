@@ -123,4 +123,13 @@ void writeConfigFile(const std::filesystem::path& path, const ConfigFile& c) {
     throw ConfigError("The configuration could not be saved: " + error + ".");
 }
 
+void writeHerculesDisplay(const std::filesystem::path& path) {
+  // Every field is copied back as it stands, speeds included: this writer only owns
+  // the display fields.
+  ConfigFile c = readConfigFile(path, false);
+  c.displayCode = 2;
+  c.displayName = "Hercules";
+  writeConfigFile(path, c);
+}
+
 }  // namespace tv

@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/configuration.h"
 #include "app/startup.h"
 #include "cities/index.h"
 #include "screens/sort_screen.h"
@@ -132,7 +131,7 @@ void reportDisplayRewrite(App& app) {
   t.input.keys.insert(t.input.keys.begin(), typedAhead.begin(), typedAhead.end());
 
   try {
-    rewriteDisplayCode(app);
+    writeHerculesDisplay(app.dir / kConfigFile);
   } catch (const std::exception& e) {
     throw StartupFailure(std::string("The configuration could not be rewritten for a "
                                      "monochrome display: ") +
