@@ -30,7 +30,7 @@ std::pair<int, int> farPair(const RoadNetwork& net) {
     route.start = 1;
     route.end = static_cast<int16_t>(end);
     findRoute(net, SearchMode::Time, route);
-    if (route.found && route.routeSwapped == 0) return {1, end};
+    if (route.found && !route.routeSwapped) return {1, end};
   }
   return {1, net.n};
 }

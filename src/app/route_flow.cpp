@@ -66,7 +66,7 @@ Next newRoute(App& app) {
   if (home) {
     // After a Time search left start and end exchanged, start is left as it is; the
     // ending-city screen puts the home city back first.
-    if (route.routeSwapped == 0) route.start = set.homeCity;
+    if (!route.routeSwapped) route.start = set.homeCity;
     // The starting city is settled, so the screen that follows asks for the ending one.
     app.selection.citiesChosen = 1;
   } else {

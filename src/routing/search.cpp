@@ -307,7 +307,7 @@ bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route, Searc
   // Going back to the first orientation means running the first pass again. The pass
   // is deterministic, so its labels are kept aside instead and its progress replayed:
   // the caller sees the same labels and the same progress as from a third pass.
-  route.routeSwapped = 0;
+  route.routeSwapped = false;
   SearchScratch& scratch = route.scratch;
   scratch.firstProgress.clear();
   ProgressRecorder recorder{progress, context, scratch.firstProgress};
@@ -325,11 +325,11 @@ bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route, Searc
   const int secondTotal = route.labels.cost[route.start];
   const bool keepSecond = firstFound == secondFound ? secondTotal > firstTotal : secondFound;
   if (keepSecond) {
-    route.routeSwapped = 1;
+    route.routeSwapped = true;
     route.found = secondFound;
   } else {
     std::swap(route.start, route.end);
-    route.routeSwapped = 0;
+    route.routeSwapped = false;
     std::swap(route.labels.cost, scratch.first.cost);
     std::swap(route.labels.link, scratch.first.link);
     if (progress) {

@@ -41,7 +41,7 @@ struct RouteState {
   int16_t end = 0;
   int16_t headingStart = 0;
   int16_t headingEnd = 0;
-  int routeSwapped = 0;
+  bool routeSwapped = false;
   bool found = false;     // a route exists (the start was reached below 9999)
   RoadClasses avoid = 0;  // connections of these classes are left out of the search
   SearchLabels labels;

@@ -83,7 +83,7 @@ TEST(AvoidedClasses, SameAsTheLinearScanOnTheReducedNetwork) {
           reused.start = int16_t(start);
           reused.end = int16_t(end);
           reused.avoid = avoid;
-          reused.routeSwapped = 0;  // Mileage keeps the flag it finds
+          reused.routeSwapped = false;  // Mileage keeps the flag it finds
           RouteState slow;
           slow.start = int16_t(start);
           slow.end = int16_t(end);

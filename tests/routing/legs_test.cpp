@@ -140,7 +140,7 @@ TEST(BuildLegList, ExchangedTimeRouteIsListedFromTheChosenStart) {
                                   {"Beta", "NJ", {road(1, 70, 11, 1), road(3, -6, 20, 50)}},
                                   {"Gamma", "OH", {road(2, -6, 21, 1)}}});
   RouteState route = foundRoute(net, SearchMode::Time, 1, 3);
-  ASSERT_EQ(route.routeSwapped, 1);
+  ASSERT_TRUE(route.routeSwapped);
   LegCursor cursor;
   LegList list;
   Money cost = buildLegList(net, route, cursor, list, 60, 30, 0.5f);
@@ -169,7 +169,7 @@ TEST(BuildLegList, ExchangedTimeRouteIsListedFromTheChosenStart) {
   EXPECT_EQ(cost, 150000);
   // The search's orientation is left as it was, for a later re-run.
   EXPECT_EQ(route.start, 3);
-  EXPECT_EQ(route.routeSwapped, 1);
+  EXPECT_TRUE(route.routeSwapped);
 }
 
 TEST(BuildLegList, NoRouteGivesAnEmptyList) {

@@ -135,7 +135,7 @@ TEST(RouteListing, ExchangedTimeRouteReadsFromTheChosenStart) {
                                   {"Beta", "NJ", {road(1, 70, 11, 1), road(3, -6, 20, 50)}},
                                   {"Gamma", "OH", {road(2, -6, 21, 1)}}});
   RouteState route = search(net, SearchMode::Time, 1, 3);
-  ASSERT_EQ(route.routeSwapped, 1);
+  ASSERT_TRUE(route.routeSwapped);
   LegCursor cursor;
   ListingOptions options;
   options.modeTitle = "Shortest Time    ";

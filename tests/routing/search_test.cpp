@@ -33,7 +33,7 @@ struct SearchRun {
   std::vector<int> progress;
 };
 
-SearchRun run(const RoadNetwork& net, SearchMode mode, int start, int end, int swapped = 0) {
+SearchRun run(const RoadNetwork& net, SearchMode mode, int start, int end, bool swapped = false) {
   SearchRun s;
   s.route.start = static_cast<int16_t>(start);
   s.route.end = static_cast<int16_t>(end);
@@ -162,10 +162,10 @@ TEST(FindRoute, RefusesEqualAndOutOfRangeCities) {
   RoadNetwork net = buildNetwork({city({r(2, 1)}), city({r(1, 1)})});
   for (auto [start, end] : {std::pair{1, 1}, std::pair{0, 1}, std::pair{1, 3}}) {
     for (SearchMode mode : {SearchMode::Mileage, SearchMode::Time}) {
-      SearchRun s = run(net, mode, start, end, 1);
+      SearchRun s = run(net, mode, start, end, true);
       EXPECT_FALSE(s.result);
       EXPECT_FALSE(s.route.found);
-      EXPECT_EQ(s.route.routeSwapped, 1);
+      EXPECT_TRUE(s.route.routeSwapped);
       EXPECT_TRUE(s.progress.empty());
     }
   }
@@ -180,18 +180,18 @@ RoadNetwork twoWayMinutes(int first, int second) {
 TEST(FindRoute, TimeModeKeepsTheOrientationWithTheLargerTotal) {
   struct Case {
     int first, second;
-    int swapped;
+    bool swapped;
     int start, end, cost;
     std::vector<int> progress;
   };
   const std::vector<Case> cases = {
-      {100, 103, 1, 2, 1, 103, {100, 103}},
-      {103, 100, 0, 1, 2, 103, {103, 100, 103}},
-      {100, 100, 0, 1, 2, 100, {100, 100, 100}},
+      {100, 103, true, 2, 1, 103, {100, 103}},
+      {103, 100, false, 1, 2, 103, {103, 100, 103}},
+      {100, 100, false, 1, 2, 100, {100, 100, 100}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
-    SearchRun s = run(twoWayMinutes(c.first, c.second), SearchMode::Time, 1, 2, 1 - c.swapped);
+    SearchRun s = run(twoWayMinutes(c.first, c.second), SearchMode::Time, 1, 2, !c.swapped);
     EXPECT_TRUE(s.result);
     EXPECT_EQ(s.route.routeSwapped, c.swapped);
     EXPECT_EQ(s.route.start, c.start);
@@ -211,11 +211,11 @@ TEST(FindRoute, TimeModeNeverKeepsAMissingRouteOverAFoundOne) {
       buildNetwork({city({}), city({road(1, 1, 10, 30), road(3, 1, 10, 30)}), city({})});
   SearchRun first = run(net, SearchMode::Time, 1, 2);
   EXPECT_TRUE(first.result);
-  EXPECT_EQ(first.route.routeSwapped, 0);
+  EXPECT_FALSE(first.route.routeSwapped);
   EXPECT_EQ(routeCities(first.route), (std::vector<int16_t>{1, 2}));
   SearchRun second = run(net, SearchMode::Time, 2, 3);
   EXPECT_TRUE(second.result);
-  EXPECT_EQ(second.route.routeSwapped, 1);
+  EXPECT_TRUE(second.route.routeSwapped);
   EXPECT_EQ(second.route.start, 3);
   EXPECT_EQ(routeCities(second.route), (std::vector<int16_t>{2, 3}));
 }
@@ -227,7 +227,7 @@ TEST(RouteCities, ReadsAnExchangedChainFromTheChosenStart) {
                                   city({road(1, 1, 5, 1), road(2, 1, 5, 50)})});
   SearchRun s = run(net, SearchMode::Time, 1, 2);
   ASSERT_TRUE(s.result);
-  EXPECT_EQ(s.route.routeSwapped, 1);
+  EXPECT_TRUE(s.route.routeSwapped);
   EXPECT_EQ(s.route.start, 2);
   EXPECT_EQ(routeCities(s.route), (std::vector<int16_t>{1, 3, 2}));
 
@@ -235,7 +235,7 @@ TEST(RouteCities, ReadsAnExchangedChainFromTheChosenStart) {
   s.route.start = 1;
   s.route.end = 2;
   ASSERT_TRUE(findRoute(net, SearchMode::Mileage, s.route));
-  EXPECT_EQ(s.route.routeSwapped, 1);
+  EXPECT_TRUE(s.route.routeSwapped);
   EXPECT_EQ(routeCities(s.route), (std::vector<int16_t>{1, 3, 2}));
 }
 
@@ -243,7 +243,7 @@ TEST(RouteCities, ReadsAnExchangedChainFromTheChosenStart) {
 // search's route state is reused from search to search, as the program does, so that
 // storage left from an earlier search cannot leak into a later one.
 void expectSameAsReference(RouteState& reused, const RoadNetwork& net, SearchMode mode, int start,
-                           int end, int swapped) {
+                           int end, bool swapped) {
   reused.start = static_cast<int16_t>(start);
   reused.end = static_cast<int16_t>(end);
   reused.routeSwapped = swapped;
@@ -299,7 +299,7 @@ TEST(FindRoute, AgreesWithTheLinearScan) {
         int end = std::uniform_int_distribution<int>(1, net.n)(rng);
         if (start == end) continue;
         for (SearchMode mode : {SearchMode::Mileage, SearchMode::Time}) {
-          expectSameAsReference(reused, net, mode, start, end, pair % 2);
+          expectSameAsReference(reused, net, mode, start, end, pair % 2 == 1);
           if (HasFatalFailure()) return;
         }
       }

@@ -280,7 +280,7 @@ TEST(RouteScreen, ExchangedTimeRouteEndsAtTheChosenEndingCity) {
   RouteFixture f;
   f.app.searchMode = SearchMode::Time;
   showTowns(f, towns);
-  ASSERT_EQ(f.app.route.routeSwapped, 1);
+  ASSERT_TRUE(f.app.route.routeSwapped);
   EXPECT_EQ(f.row(2), rowOf({{36, "To Bb, IN"}}));
   EXPECT_TRUE(startsWith(f.row(6), "    Aa, OH"));
   EXPECT_TRUE(startsWith(f.row(8), "    Bb, IN"));

@@ -80,7 +80,7 @@ inline bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route
     return route.found;
   }
   // The larger total is kept, but never a missing route over a found one.
-  route.routeSwapped = 0;
+  route.routeSwapped = false;
   bool found1 = found(linearPass(net, route.end, route.start, true, route, progress, context));
   int t1 = route.labels.cost[route.start];
   std::swap(route.start, route.end);
@@ -88,10 +88,10 @@ inline bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route
   bool found2 = found(reached);
   int t2 = route.labels.cost[route.start];
   if (found1 == found2 ? t2 > t1 : found2) {
-    route.routeSwapped = 1;
+    route.routeSwapped = true;
   } else {
     std::swap(route.start, route.end);
-    route.routeSwapped = 0;
+    route.routeSwapped = false;
     reached = linearPass(net, route.end, route.start, true, route, progress, context);
   }
   route.found = found(reached);
