@@ -30,6 +30,19 @@ struct StartupState {
   std::vector<std::string> argv;  // as the program was started, for a fresh start
 };
 
+struct App;
+
+// What the selection loop does after a menu command returns.
+enum class CommandResult {
+  Continue,  // go on with the loop, no redraw
+  Redraw,    // redraw the selection page (drawCityPage) and go on
+  ReRun,     // leave the selection screen for the search with the current start and end
+  NewRoute,  // leave the selection screen and start the route flow again
+};
+// Runs the menu command picked from the bar (menu and item numbered from 1); lastKey is
+// the key last read by the screen, for the help window.
+using MenuCommandFn = CommandResult (*)(App&, int menu, int item, const std::string& lastKey);
+
 struct App {
   Tui tui;
   std::filesystem::path dir = ".";  // where the data and configuration files are
@@ -51,6 +64,9 @@ struct App {
   // the program file is executed; tests that must stay in their process set their own.
   void (*startAnew)(App&) = nullptr;
   void (*runInstaller)(App&) = nullptr;
+  // The menu command table's runner, set with the menu bar (buildMenuBar) so that the
+  // screens can run a command without calling up into the program's command table.
+  MenuCommandFn menuCommand = nullptr;
 };
 
 // Where the main flow goes next; each screen's loop returns one.

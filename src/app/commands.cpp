@@ -137,6 +137,7 @@ void buildMenuBar(App& app, int herculesFlag) {
     menuColors(t, 7, 0, 15, 8, 0, 15, 7);
   else
     menuColors(t, 0, 2, 4, 8, 14, 1, 12);
+  app.menuCommand = runMenuCommand;
   layoutMenuBar(app);
 }
 

@@ -9,18 +9,13 @@
 
 namespace tv {
 
+// Registers the menu items and shortcuts and sets app.menuCommand to runMenuCommand.
 void buildMenuBar(App& app, int herculesFlag);
 // menuLayout, or, when the titles do not fit on row 1, the message and the end of the
 // program (ProgramEnd with code 1).
 void layoutMenuBar(App& app);
 
-// What the selection loop does after a menu command returns.
-enum class CommandResult {
-  Continue,  // go on with the loop, no redraw
-  Redraw,    // redraw the selection page (drawCityPage) and go on
-  ReRun,     // leave the selection screen for the search with the current start and end
-  NewRoute,  // leave the selection screen and start the route flow again
-};
+// CommandResult (app/app.h) tells the selection loop what follows a command.
 CommandResult runMenuCommand(App& app, int menu, int item, const std::string& lastKey);
 
 void toggleSearchMode(App& app);

@@ -98,6 +98,13 @@ bool isRunnable(const std::filesystem::path& p) {
   return std::filesystem::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
 }
 
+// Enter on the "configuration missing" report: the stand-in a test set, if any, then
+// the hand-over to INSTALL.
+void installFromReport(App& app) {
+  if (app.runInstaller) app.runInstaller(app);
+  handOverToInstaller(app);
+}
+
 }  // namespace
 
 void prepareStart(App& app, const StartInputs& in) {
@@ -125,7 +132,7 @@ void startupSequence(App& app, RunMemory& memory) {
     try {
       readConfiguration(app);
     } catch (const std::exception&) {
-      reportConfigurationFailure(app);
+      reportConfigurationFailure(app, installFromReport);
     }
     readHomeCity(app);
     // A monochrome display looks monochrome on a colour terminal.

@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/startup.h"
 #include "cities/index.h"
 #include "screens/sort_screen.h"
 #include "textio/textio.h"
@@ -35,7 +34,7 @@ void normalScreen(App& app) {
   clearScreen(app.tui.screen);
 }
 
-[[noreturn]] void reportConfigurationMissing(App& app) {
+[[noreturn]] void reportConfigurationMissing(App& app, HandOverFn handOver) {
   Tui& t = app.tui;
   clearScreen(t.screen);
   printLines(t.screen,
@@ -45,10 +44,7 @@ void normalScreen(App& app) {
               "otherwise, press ESC to exit back to DOS..."});
   for (;;) {
     const std::string k = waitKey(t);
-    if (k == "\r") {
-      if (app.runInstaller) app.runInstaller(app);
-      handOverToInstaller(app);
-    }
+    if (k == "\r") handOver(app);
     if (k == "\x1b") {
       presentScreen(t, true);
       throw ProgramEnd{1};
@@ -74,7 +70,7 @@ void normalScreen(App& app) {
 
 }  // namespace
 
-void reportConfigurationFailure(App& app) {
+void reportConfigurationFailure(App& app, HandOverFn handOver) {
   // The speeds are the only check a complete file can fail.
   ConfigFile c;
   bool complete = false;
@@ -85,7 +81,7 @@ void reportConfigurationFailure(App& app) {
   }
   if (complete && c.interstateMph <= 0) reportSpeedRefused(app, 8, c.interstateMph);
   if (complete && c.otherMph <= 0) reportSpeedRefused(app, 9, c.otherMph);
-  reportConfigurationMissing(app);
+  reportConfigurationMissing(app, handOver);
 }
 
 void reportDataFileNotFound(App& app) {

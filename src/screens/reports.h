@@ -14,8 +14,10 @@ struct FortyColumnsRefused {};
 
 // The configuration phase failed. A file that reads whole but holds a speed of 0 or
 // less gets a message naming the field, then the end after a key; anything else is
-// the "configuration missing" report: Enter hands over to INSTALL, Esc ends at once.
-[[noreturn]] void reportConfigurationFailure(App& app);
+// the "configuration missing" report: Enter calls handOver (the program's hand-over to
+// INSTALL, which does not return), Esc ends at once.
+using HandOverFn = void (*)(App&);
+[[noreturn]] void reportConfigurationFailure(App& app, HandOverFn handOver);
 
 // "The data file TALVORIN.DAT was not found." (whatever the data file name), a key, the end.
 [[noreturn]] void reportDataFileNotFound(App& app);

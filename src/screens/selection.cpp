@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "app/commands.h"
 #include "cities/find.h"
 #include "screens/city_page.h"
 #include "screens/help.h"
@@ -134,7 +133,8 @@ bool mouseSelection(App& app, Pick& pick) {
 // The pending menu command; a Pick when it leaves the screen.
 std::optional<Pick> menuCommand(App& app, const std::string& lastKey) {
   const MenuPick pick = takeMenuChoice(app.tui);
-  switch (runMenuCommand(app, pick.menu, pick.item, lastKey)) {
+  if (!app.menuCommand) return std::nullopt;  // no menu bar, no commands
+  switch (app.menuCommand(app, pick.menu, pick.item, lastKey)) {
     case CommandResult::Continue:
       break;
     case CommandResult::Redraw:
