@@ -14,6 +14,15 @@ echo "== formatting"
 (cd "$root" && git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' \
   'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h' | xargs -0 clang-format --dry-run -Werror)
 
+echo "== includes go down only"
+# A screen may include the App record (app/app.h) but no other header of src/app, and
+# the ui floor includes neither screens nor app: calls go app -> screens -> ui.
+upward=$(
+  grep -rnE '#include "app/' "$root/src/screens" | grep -v '#include "app/app.h"'
+  grep -rnE '#include "(app|screens)/' "$root/src/ui"
+) || true
+[ -z "$upward" ] || { echo "$upward"; echo "these includes call up a floor" >&2; exit 1; }
+
 echo "== build (ASan + UBSan)"
 cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DTALVORIN_SANITIZE=ON -DTALVORIN_WERROR=$werror -DTALVORIN_BENCH=ON >/dev/null

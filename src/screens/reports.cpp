@@ -1,7 +1,6 @@
 #include "screens/reports.h"
 
 #include <chrono>
-#include <deque>
 #include <initializer_list>
 #include <string_view>
 
@@ -113,18 +112,16 @@ void reportDisplayRewrite(App& app) {
                  "stand-by for a few seconds while I re-write the configuration file so that",
                  "Talvorin PC will work with your monitor/video adapter card."});
 
-  // Keys typed during the pause are held aside and given back afterwards, so that the
-  // wait blocks instead of returning at once for a key nobody reads yet.
+  // Keys typed during the pause stay queued for the key prompt after it and do not end
+  // the wait; the mouse only updates its state.
   const Clock::time_point deadline = now(t) + std::chrono::seconds(2);
-  std::deque<std::string> typedAhead;
+  EventWait pause;
+  pause.mouseOnly = true;
+  pause.changes = true;
   while (now(t) <= deadline) {
-    waitInput(t, WaitFor::Keys, deadline - now(t) + Clock::duration(1));
-    while (!t.input.keys.empty()) {
-      typedAhead.push_back(std::move(t.input.keys.front()));
-      t.input.keys.pop_front();
-    }
+    pause.timeout = deadline - now(t) + Clock::duration(1);
+    waitEvent(t, pause);
   }
-  t.input.keys.insert(t.input.keys.begin(), typedAhead.begin(), typedAhead.end());
 
   try {
     writeHerculesDisplay(app.dir / kConfigFile);
