@@ -148,22 +148,25 @@ std::optional<Pick> menuCommand(App& app, const std::string& lastKey) {
   return std::nullopt;
 }
 
-// A pass that read no key looks at the mouse, and waits when nothing came; a Pick when
-// a click leaves the screen.
+// A pass that read no key waits for a button or a key; the key is left to the menu's key
+// poll. A Pick when a click leaves the screen.
 std::optional<Pick> mouseStep(App& app, const std::string& lastKey) {
   Tui& t = app.tui;
-  const MouseState m = mousePoll(t);
   mouseShow(t);
-  if (m.left) {
-    if (menuTakePress(t, m)) return std::nullopt;
+  EventWait w;
+  w.keysFirst = true;
+  w.keysStay = true;
+  w.rightButton = true;
+  const InputEvent e = waitEvent(t, w);
+  if (e.kind != EventKind::Press) return std::nullopt;
+  if (e.button == MouseButton::Left) {
+    if (menuTakePress(t, t.mouse)) return std::nullopt;
     Pick pick;
     if (mouseSelection(app, pick)) return pick;
-  } else if (m.right) {
+  } else {
     mouseHide(t);
     showHelp(app, lastKey);
     waitRelease(t, MouseButton::Right);  // one press opens the help once
-  } else {
-    waitInput(t, WaitFor::KeysAndMouse);
   }
   return std::nullopt;
 }

@@ -288,6 +288,12 @@ InputEvent waitEvent(Tui& t, const EventWait& w) {
     held = true;
   }
   auto keyEvent = [&](InputEvent& e) {
+    if (w.keysStay) {
+      takeWheel(t);
+      if (t.input.keys.empty()) return false;
+      e.kind = EventKind::Key;
+      return true;
+    }
     e.key = readKey(t);
     if (e.key.empty()) return false;
     e.kind = EventKind::Key;

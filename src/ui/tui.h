@@ -167,6 +167,9 @@ struct EventWait {
   bool changes = false;
   // Keys stay queued and do not end the wait: only the mouse or the timeout does.
   bool mouseOnly = false;
+  // A waiting key ends the wait as a Key event with an empty key and stays queued, for
+  // a caller whose key poll (the menu's) reads it.
+  bool keysStay = false;
   std::optional<Clock::duration> timeout;  // Timeout once this long has passed
   // With the left button down when called: wait this long for a mouse change first,
   // and report Held if the button is still down.
