@@ -2,7 +2,8 @@
 // the load either fails naming the driving-time file, or gives each connection (and
 // each deleted city's placeholder) the values a plain read of the file gives, in
 // order. With the fuzzed bytes as the network file: the driving-time file written for
-// it loads back with it.
+// it loads back with it, and the rebuild's one pass agrees with the loader and the
+// item-by-item rebuild.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,17 +37,25 @@ void fixedNetwork(const std::string& tim) {
 }
 
 void writtenLoadsBack(const std::string& dat) {
+  bool loads = true;
   try {
     tv::checkNetworkFile(dat, "dat");
   } catch (const tv::LoadError&) {
-    return;
+    loads = false;
   }
   std::string tim;
+  bool rebuildFailed = false;
   try {
     tim = tv::drivingTimeBytes(dat, 55, 45);
-  } catch (const std::runtime_error&) {
-    return;  // a leg longer than the file's 16-bit minutes can hold
+  } catch (const std::exception&) {
+    rebuildFailed = true;
   }
+  // The rebuild's one pass decides as the loader and the item-by-item rebuild do.
+  const int speeds[] = {55, 45};
+  std::string onePass;
+  if (tv::plainNetworkPass(dat, speeds, &onePass) && (rebuildFailed || onePass != tim || !loads))
+    __builtin_trap();
+  if (!loads || rebuildFailed) return;  // rebuild failures: a leg beyond 16-bit minutes
   tv::RoadNetwork net;
   try {
     tv::loadNetworkFromBytes(net, dat, tim);

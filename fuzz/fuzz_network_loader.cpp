@@ -1,16 +1,14 @@
 // Loads arbitrary bytes as a network file and a driving-time file (split at the first
-// zero byte) and runs the checker and the driving-time rebuild on the network bytes.
-// Nothing may crash or hang, the inline item reads must agree with the generic item
-// reader, and reading the network file in two halves must change nothing. A file that
-// the checker passes must load, and the rebuild's one pass must agree with the load and
-// the item-by-item rebuild.
+// zero byte). Nothing may crash or hang, the inline item reads must agree with the
+// generic item reader, and reading the network file in two halves must change nothing.
+// The checker and the driving-time rebuild have targets of their own (fuzz_checker,
+// fuzz_driving_times), so that each runs at thousands of inputs a second.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
-#include "network/check.h"
 #include "network/network.h"
 #include "network/network_bytes.h"
 
@@ -74,20 +72,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
   }
 
-  // A file that the checker passes loads.
-  if (tv::checkNetwork(dat).empty() && !load(dat, nullptr, tv::ItemPath::Fast).ok) std::abort();
-  std::string rebuilt;
-  bool rebuildFailed = false;
-  try {
-    rebuilt = tv::drivingTimeBytes(dat, 55, 45);
-  } catch (const std::exception&) {
-    rebuildFailed = true;
-  }
-  // The rebuild's one pass decides as the loader and the item-by-item rebuild do.
-  const int speeds[] = {55, 45};
-  std::string onePass;
-  if (tv::plainNetworkPass(dat, speeds, &onePass) &&
-      (rebuildFailed || onePass != rebuilt || !load(dat, nullptr, tv::ItemPath::Fast).ok))
-    std::abort();
   return 0;
 }
