@@ -63,6 +63,10 @@ e2e_start() {
   shift
   local cmd
   cmd=$(printf '%q ' "$@")
+  # Every start gets a tmux server of its own: a new server on the socket of one that is
+  # still shutting down can exit at once ("server exited unexpectedly").
+  E2E_STARTS=$((${E2E_STARTS:-0} + 1))
+  E2E_SOCKET="talvorin-e2e-$$-$E2E_STARTS"
   : >"$E2E_TMP/stderr.log"
   rm -f "$E2E_TMP/exit_status"
   # The exit status is written by the pane's shell: tmux can mark a pane dead before it
