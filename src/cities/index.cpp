@@ -202,18 +202,11 @@ void writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
     const ConfigFile cfg = readConfigFile(dir / kConfigFile);
     RebuildObserver ro;
     if (observer.onTimeSpinner) ro.onSpinner = observer.onTimeSpinner;
-    // A file of plain items has its times made in one pass; any other item by item.
     std::string times;
-    const int speeds[] = {cfg.interstateMph, cfg.otherMph};
-    int cities = 0;
-    if (plainNetworkPass(dat, speeds, &times, &cities)) {
-      turnRebuildSpinner(ro, cities);
-    } else {
-      try {
-        times = drivingTimeBytes(std::move(dat), cfg.interstateMph, cfg.otherMph, ro);
-      } catch (const std::exception& e) {
-        throw SortedDataError(datName + ": " + e.what());
-      }
+    try {
+      times = networkDrivingTimes(std::move(dat), cfg.interstateMph, cfg.otherMph, ro);
+    } catch (const std::exception& e) {
+      throw SortedDataError(datName + ": " + e.what());
     }
     // The three files are replaced together, after all of them have been written.
     const FileBytes out[] = {{cty, files.cty}, {sta, files.sta}, {tim, times}};

@@ -246,6 +246,19 @@ std::string drivingTimeBytes(std::string datBytes, int interstateMph, int otherM
              : timeBytes<ItemPath::Generic>(std::move(datBytes), interstateMph, otherMph, observer);
 }
 
+std::string networkDrivingTimes(std::string datBytes, int interstateMph, int otherMph,
+                                const RebuildObserver& observer, std::string_view checkAs) {
+  const int speeds[] = {interstateMph, otherMph};
+  std::string bytes;
+  int cities = 0;
+  if (plainNetworkPass(datBytes, speeds, &bytes, &cities)) {
+    turnRebuildSpinner(observer, cities);
+    return bytes;
+  }
+  if (!checkAs.empty()) checkNetworkFile(datBytes, checkAs);
+  return drivingTimeBytes(std::move(datBytes), interstateMph, otherMph, observer);
+}
+
 void writeDrivingTimes(const std::filesystem::path& dir, const std::string& base, int interstateMph,
                        int otherMph, const RebuildObserver& observer) {
   checkSpeeds(interstateMph, otherMph);
@@ -255,14 +268,7 @@ void writeDrivingTimes(const std::filesystem::path& dir, const std::string& base
     throw std::runtime_error(unreadableFile(dir / datName) + "; " + timName + " is unchanged.");
   std::string bytes;
   try {
-    const int speeds[] = {interstateMph, otherMph};
-    int cities = 0;
-    if (plainNetworkPass(dat, speeds, &bytes, &cities)) {
-      turnRebuildSpinner(observer, cities);
-    } else {
-      checkNetworkFile(dat, datName);
-      bytes = drivingTimeBytes(std::move(dat), interstateMph, otherMph, observer);
-    }
+    bytes = networkDrivingTimes(std::move(dat), interstateMph, otherMph, observer, datName);
   } catch (const LoadError& e) {
     throw std::runtime_error(std::string(e.what()) + "; " + timName + " is unchanged.");
   } catch (const std::exception& e) {

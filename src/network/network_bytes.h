@@ -47,6 +47,13 @@ bool plainNetworkPass(const std::string& datBytes, const int* speeds = nullptr,
 // The spinner calls that drivingTimeBytes makes for a file of this many cities.
 void turnRebuildSpinner(const RebuildObserver& observer, int cities);
 
+// The driving-time file of a network file: a file of plain items in one pass, any other
+// item by item. With checkAs (the network file's name in messages) the item-by-item path
+// first makes the loader's checks; without it the caller has made them already. Throws as
+// checkNetworkFile and drivingTimeBytes do.
+std::string networkDrivingTimes(std::string datBytes, int interstateMph, int otherMph,
+                                const RebuildObserver& observer, std::string_view checkAs = {});
+
 // The numeric value of a route text as the driving-time rule reads it: leading blanks
 // skipped, the longest leading number; 0 when the text does not start with one.
 double routeTextValue(std::string_view text);
