@@ -1,15 +1,15 @@
 #include "app/switches.h"
 
+#include "textio/textio.h"
+
 namespace tv {
 
 std::string normalizeTail(std::string_view raw) {
   size_t cr = raw.find('\r');
   if (cr != std::string_view::npos) raw = raw.substr(0, cr);
   size_t first = raw.find_first_not_of(' ');
-  std::string tail(first == std::string_view::npos ? std::string_view{} : raw.substr(first));
-  for (char& ch : tail)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return tail;
+  return upperCase(
+      std::string(first == std::string_view::npos ? std::string_view{} : raw.substr(first)));
 }
 
 std::string commandTail(const std::vector<std::string>& args) {
@@ -43,9 +43,7 @@ std::array<std::string, 3> envSwitchLetters(std::string_view v) {
       if (p != 0 && len > p) letters[2] = charAt(p + 1);
     }
   }
-  for (std::string& l : letters)
-    for (char& ch : l)
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  for (std::string& l : letters) l = upperCase(l);
   return letters;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli.h"
+#include "textio/textio.h"
 
 namespace tv::cli {
 namespace {
@@ -16,7 +17,7 @@ std::string folded(std::string_view s, bool upper) {
       if (!out.empty() && out.back() != ' ') out += ' ';
       continue;
     }
-    out += upper && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    out += upper ? upperCase(c) : c;
   }
   if (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
