@@ -15,11 +15,12 @@ echo "== formatting"
   'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h' | xargs -0 clang-format --dry-run -Werror)
 
 echo "== includes go down only"
-# A screen may include the App record (app/app.h) but no other header of src/app, and
-# the ui floor includes neither screens nor app: calls go app -> screens -> ui.
+# Calls go app -> screens -> state -> ui: a screen includes nothing of src/app, the App
+# record (src/state) neither screens nor app, and the ui floor none of the three.
 upward=$(
-  grep -rnE '#include "app/' "$root/src/screens" | grep -v '#include "app/app.h"'
-  grep -rnE '#include "(app|screens)/' "$root/src/ui"
+  grep -rnE '#include "app/' "$root/src/screens" "$root/src/state"
+  grep -rnE '#include "screens/' "$root/src/state"
+  grep -rnE '#include "(app|screens|state)/' "$root/src/ui"
 ) || true
 [ -z "$upward" ] || { echo "$upward"; echo "these includes call up a floor" >&2; exit 1; }
 

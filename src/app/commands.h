@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/app.h"
+#include "state/app.h"
 
 namespace tv {
 
@@ -15,7 +15,7 @@ void buildMenuBar(App& app, int herculesFlag);
 // program (ProgramEnd with code 1).
 void layoutMenuBar(App& app);
 
-// CommandResult (app/app.h) tells the selection loop what follows a command.
+// CommandResult (state/app.h) tells the selection loop what follows a command.
 CommandResult runMenuCommand(App& app, int menu, int item, const std::string& lastKey);
 
 void toggleSearchMode(App& app);

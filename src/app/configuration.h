@@ -2,8 +2,8 @@
 // the display-code rewrite.
 #pragma once
 
-#include "app/app.h"
 #include "config/config.h"
+#include "state/app.h"
 
 namespace tv {
 

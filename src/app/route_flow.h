@@ -2,7 +2,7 @@
 // route result screen, one after the other.
 #pragma once
 
-#include "app/app.h"
+#include "state/app.h"
 
 namespace tv {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/app.h"
+#include "state/app.h"
 #include "ui/toolkit_draw.h"
 
 namespace tv {

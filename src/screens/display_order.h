@@ -1,7 +1,7 @@
 // The display order question of the title screen and the loading of the display list.
 #pragma once
 
-#include "app/app.h"
+#include "state/app.h"
 
 namespace tv {
 

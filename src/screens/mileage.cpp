@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.h"
 #include "config/config.h"
 #include "screens/help.h"
+#include "state/app.h"
 #include "textio/textio.h"
 
 namespace tv {

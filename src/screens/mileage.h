@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app.h"
 #include "routing/legs.h"
+#include "state/app.h"
 
 namespace tv {
 

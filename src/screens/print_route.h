@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.h"
 #include "output/printer.h"
+#include "state/app.h"
 
 namespace tv {
 

@@ -1,7 +1,7 @@
 // The TALVORIN PC menu's screen about the product.
 #pragma once
 
-#include "app/app.h"
+#include "state/app.h"
 
 namespace tv {
 

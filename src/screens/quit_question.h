@@ -1,7 +1,7 @@
 // The quit question, asked from the menu and the route screen.
 #pragma once
 
-#include "app/app.h"
+#include "state/app.h"
 
 namespace tv {
 

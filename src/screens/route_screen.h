@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "app/app.h"
+#include "state/app.h"
 
 namespace tv {
 

@@ -2,7 +2,7 @@
 // redrawn by the save dialogue, which writes over its top rows.
 #pragma once
 
-#include "app/app.h"
+#include "state/app.h"
 
 namespace tv {
 

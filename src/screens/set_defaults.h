@@ -1,7 +1,7 @@
 // The Set Defaults screen: edits TALVORIN.CFG and, on request, starts the program anew.
 #pragma once
 
-#include "app/app.h"
+#include "state/app.h"
 
 namespace tv {
 

@@ -1,7 +1,7 @@
 // The city sorter's screen: "CITY-SORTER", the progress lines and the busy indicator.
 #pragma once
 
-#include "app/app.h"
+#include "state/app.h"
 
 namespace tv {
 

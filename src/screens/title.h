@@ -1,8 +1,8 @@
 // The title screen shown while the network loads, and its two load counters.
 #pragma once
 
-#include "app/app.h"
 #include "network/network.h"
+#include "state/app.h"
 
 namespace tv {
 

@@ -2,8 +2,8 @@
 // location, shows one a page at a time, and prints it on request.
 #pragma once
 
-#include "app/app.h"
 #include "output/printer.h"
+#include "state/app.h"
 
 namespace tv {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/app.h"
 #include "cities/city_fixture.h"
+#include "state/app.h"
 #include "ui/console.h"
 
 namespace tv::testing {

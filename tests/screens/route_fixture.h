@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app.h"
+#include "state/app.h"
 #include "ui/console.h"
 
 namespace tv::testing {
