@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Tests of the network generator and the distance check.
+"""Tests of the network generator, the distance check and the pair scan.
 
   python3 tools/test_network_tools.py
 
-The distance-check and missing-places cases need Node.js and `npm ci` in tools/;
+The distance-check, pair-scan and missing-places cases need Node.js and `npm ci` in tools/;
 they are skipped without them.
 """
 
@@ -210,6 +210,86 @@ class MissingPlaces(unittest.TestCase):
                 self.assertEqual(result.returncode, status, result.stdout)
                 self.assertIn(expected, result.stdout)
 
+
+
+@unittest.skipUnless(NODE and HAVE_COORDS, "needs node and npm ci in tools/")
+class PairScan(unittest.TestCase):
+    """The scan's limits on a made-up network read from a given route table.
+
+    Thirteen towns one degree of longitude apart on the 40th parallel (every pair at
+    least 53 miles apart, 78 pairs), so that one pair is 1.3% of them: under the share
+    limit, and the other rules decide alone.
+    """
+
+    TOWNS = [f"Town {i}" for i in range(1, 14)]
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir)
+        self.groups = os.path.join(self.dir, "groups")
+        os.mkdir(self.groups)
+
+    @staticmethod
+    def line(i, j):
+        # Great-circle miles between towns i and j (0-based), as the scan reckons them.
+        import math
+        lat, dlon = math.radians(40), math.radians(abs(i - j))
+        h = math.cos(lat) ** 2 * math.sin(dlon / 2) ** 2
+        return 2 * 3958.8 * math.asin(math.sqrt(h))
+
+    def scan(self, ratio=lambda i, j: 1.1, groups="", located=None):
+        located = set(range(len(self.TOWNS))) if located is None else located
+        hints = "".join(f"{t}, ZZ" + (f" @ 40.0, {-100 + i}.0" if i in located else "") + "\n"
+                        for i, t in enumerate(self.TOWNS))
+        cities = write(self.dir, "cities.txt", hints)
+        cityList = bn.parseCities(cities)
+        roads = [(i, i + 1, 70, 60) for i in range(1, len(cityList))]
+        dat = write(self.dir, "TALVORIN.DAT", bn.render(cityList, roads)[0])
+        n = len(self.TOWNS)
+        rows = ["city," + ",".join(f'"{t}, ZZ"' for t in self.TOWNS)]
+        for i in range(n):
+            cells = ["" if i == j else str(round(ratio(min(i, j), max(i, j)) * self.line(i, j)))
+                     for j in range(n)]
+            rows.append(f'"{self.TOWNS[i]}, ZZ",' + ",".join(cells))
+        table = write(self.dir, "table.csv", "\n".join(rows) + "\n")
+        write(self.groups, "detour_groups_test.txt", groups)
+        return subprocess.run([NODE, os.path.join(HERE, "pair_scan.mjs"), "--table", table,
+                               "--groups", self.groups, "--cities", cities, dat],
+                              capture_output=True, text=True)
+
+    def test_rules(self):
+        one_long = lambda i, j: 1.8 if (i, j) == (0, 2) else 1.1  # noqa: E731
+        lake = "Lake | Town 1, ZZ | Town 3, ZZ; Town 9, ZZ | water with no ferry\n"
+        cases = {
+            "every route close to the line": (
+                {}, 0, ["median ratio of route miles to great-circle miles: 1.100",
+                        "no problems"]),
+            "a pair over the limit that no group explains": (
+                {"ratio": one_long}, 1, ["Pairs over 1.5 that no group explains: 1",
+                                         "Town 1, ZZ - Town 3, ZZ:", "1 pairs over 1.5 are not"]),
+            "the same pair explained by a group": (
+                {"ratio": one_long, "groups": lake}, 0, ["Lake: 1 pairs", "no problems"]),
+            "a group that explains nothing": (
+                {"groups": lake}, 1, ['the group "Lake" explains no pair']),
+            "a group naming a city the network lacks": (
+                {"ratio": one_long, "groups": lake.replace("Town 9", "Town 99")}, 1,
+                ['unknown city "Town 99, ZZ"']),
+            "a city without coordinates": (
+                {"located": set(range(1, 13))}, 1,
+                ["Town 1, ZZ: not in the gazetteer and no coordinates given"]),
+            "the median over its limit": (
+                {"ratio": lambda i, j: 1.3}, 1, ["the median 1.300 is over 1.22"]),
+            "too many pairs over 1.5, all explained": (
+                {"ratio": lambda i, j: 1.6 if i == 0 else 1.1,
+                 "groups": "West | Town 1, ZZ | * | a range with no pass\n"}, 1,
+                ["West: 12 pairs", "15.38% of the pairs are over 1.5 (at most 1.5%)"]),
+        }
+        for why, (given, status, expected) in cases.items():
+            with self.subTest(why):
+                result = self.scan(**given)
+                self.assertEqual(result.returncode, status, result.stdout + result.stderr)
+                for text in expected:
+                    self.assertIn(text, result.stdout)
 
 if __name__ == "__main__":
     unittest.main()
