@@ -11,6 +11,7 @@ struct CheckFinding {
   int line = 0;  // 1-based line of the file
   int city = 0;  // the city record concerned (0: the header or the file as a whole)
   std::string message;
+  bool note = false;  // worth a look, not an error (a road that may wind)
 };
 
 // Checks the structure (numbering, counts, neighbours, the one-record-line and

@@ -181,6 +181,14 @@ float readDecimal(ItemReader& r) {
   return float(d);
 }
 
+double readDouble(ItemReader& r) {
+  std::string_view t = numericText(r);
+  double d = 0;
+  if (!parseNumber(t, d)) throw ReadError("Type mismatch");
+  if (!std::isfinite(d)) throw ReadError("Overflow");
+  return d;
+}
+
 std::string readText(ItemReader& r) {
   startItem(r);
   std::string out;

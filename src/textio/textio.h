@@ -34,6 +34,9 @@ ItemReader itemReaderFromBytes(std::string bytes);
 
 int16_t readInteger(ItemReader& r);  // 16-bit range, else ReadError("Overflow")
 float readDecimal(ItemReader& r);
+// A decimal item read in double precision (coordinates, where single precision would
+// lose the fifth decimal of a longitude).
+double readDouble(ItemReader& r);
 std::string readText(ItemReader& r);
 std::string readLine(ItemReader& r);
 bool atEnd(const ItemReader& r);
