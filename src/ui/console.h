@@ -74,6 +74,9 @@ struct HeadlessConsole : Console {
 // "Esc", "Tab", "Space", "Alt-F" and so on.
 std::string keyCode(std::string_view name);
 void typeText(HeadlessConsole& c, std::string_view text);
+// Keys as the terminal end makes them from the bytes a UTF-8 terminal sends: "\xc3\xa9"
+// is é, a byte that is not UTF-8 its code page 437 character.
+void sendBytes(HeadlessConsole& c, std::string_view bytes);
 void pressKey(HeadlessConsole& c, std::string_view name);
 // A left click: press then release at row, col (80-column scale).
 void clickAt(HeadlessConsole& c, int row, int col);

@@ -4,6 +4,7 @@
 
 #include "ui/console.h"
 #include "ui/keys.h"
+#include "ui/terminal_codec.h"
 
 namespace tv {
 
@@ -121,6 +122,15 @@ void typeText(HeadlessConsole& c, std::string_view text) {
     st.kind = ScriptStep::Key;
     st.key = std::string(1, ch);
     c.script.push_back(std::move(st));
+  }
+}
+
+void sendBytes(HeadlessConsole& c, std::string_view bytes) {
+  for (char32_t ch : term::decodeInputBytes(bytes, true)) {
+    ScriptStep st;
+    st.kind = ScriptStep::Key;
+    st.key = term::decodeKey(false, uint32_t(ch));
+    if (!st.key.empty()) c.script.push_back(std::move(st));
   }
 }
 

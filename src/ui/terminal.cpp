@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -168,6 +169,9 @@ struct TerminalConsole : Console {
   int cursorY = -1, cursorX = -1;
   bool mouseLeft = false, mouseRight = false;
   int shownLines = -1, shownCols = -1;  // the size the screen was last laid out for
+  term::InputDecoder decoder;
+  std::u32string decoded;      // characters decoded and not yet taken
+  std::optional<int> heldKey;  // a function key read behind an unfinished sequence
 
   TerminalConsole() {
     if (gLive) throw std::runtime_error("The terminal is already in use.");
@@ -177,6 +181,7 @@ struct TerminalConsole : Console {
     // byte-exact whatever the environment says.
     ::setlocale(LC_CTYPE, "");
     utf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+    decoder.utf8 = utf8;
     gRestore.haveOriginal = ::tcgetattr(STDIN_FILENO, &gRestore.original) == 0;
 
     int fds[2];
@@ -460,6 +465,34 @@ struct TerminalConsole : Console {
     }
   }
 
+  // One character or function key, as get_wch gives them, but with the bytes decoded
+  // here: curses drops a byte that is not UTF-8 and then reports nothing, which read
+  // as the end of input. Returns ERR when nothing is there within the window's delay.
+  int readChar(wint_t& ch) {
+    for (;;) {
+      if (!decoded.empty()) {
+        ch = wint_t(decoded.front());
+        decoded.erase(0, 1);
+        return OK;
+      }
+      if (heldKey) {
+        ch = wint_t(*heldKey);
+        heldKey.reset();
+        return KEY_CODE_YES;
+      }
+      const int c = ::wgetch(stdscr);
+      if (c == ERR) {
+        if (decoder.pending.empty()) return ERR;
+        decoder.flush(decoded);
+      } else if (c >= KEY_MIN) {
+        decoder.flush(decoded);
+        heldKey = c;
+      } else {
+        decoder.feed(uint8_t(c), decoded);
+      }
+    }
+  }
+
   // Moves everything curses has ready into the queues without waiting. Curses itself
   // waits ESCDELAY after an Esc for the rest of a key sequence, so whatever came with
   // the Esc (the letter of Alt+letter, a mouse report) is there at once.
@@ -470,7 +503,7 @@ struct TerminalConsole : Console {
     ::wtimeout(stdscr, 0);
     std::deque<std::pair<int, wint_t>> pending;  // read ahead after an Esc, not yet used
     auto next = [&](wint_t& ch) {
-      if (pending.empty()) return ::wget_wch(stdscr, &ch);
+      if (pending.empty()) return readChar(ch);
       const auto [rc, c] = pending.front();
       pending.pop_front();
       ch = c;
@@ -527,7 +560,7 @@ struct TerminalConsole : Console {
               r = next(c);
             } else {
               ::wtimeout(stdscr, ::get_escdelay());
-              r = ::wget_wch(stdscr, &c);
+              r = readChar(c);
               ::wtimeout(stdscr, 0);
             }
             if (r == ERR) break;
@@ -548,6 +581,21 @@ struct TerminalConsole : Console {
       push(q, term::decodeKey(fk, uint32_t(ch)), got);
     }
     return got;
+  }
+
+  // Reads one byte if the terminal is readable now. End of file, EIO and the like mean
+  // the terminal is gone; a byte is handed back to curses to be read as usual.
+  void checkInputEnd() {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&in, 1, 0) <= 0 || !(in.revents & POLLIN)) return;
+    unsigned char b = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &b, 1);
+    if (n == 1) {
+      ::ungetch(b);
+      return;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    throw std::runtime_error("The terminal has gone away.");
   }
 
   void pollInput(InputQueues& q, std::optional<Clock::duration> timeout) override {
@@ -585,11 +633,9 @@ struct TerminalConsole : Console {
         bool readAny = false;
         if (drain(q, &readAny)) return;
         if (readAny) continue;
-        // Readable but nothing came: the end of input, which would otherwise make
-        // every wait return at once.
-        int avail = 0;
-        if (::ioctl(STDIN_FILENO, FIONREAD, &avail) == 0 && avail == 0)
-          throw std::runtime_error("The terminal has gone away.");
+        // Readable but curses gave nothing: only a read that finds the end of input
+        // or an error ends the program; a byte it finds goes back to curses.
+        checkInputEnd();
       }
     }
   }

@@ -132,6 +132,77 @@ std::string altKey(uint32_t code) {
   return keys::altKey(char(code));
 }
 
+namespace {
+
+// The length of the UTF-8 sequence lead begins, 0 when it cannot begin one.
+size_t utf8Length(uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Whether b may stand at place i (1-based after the lead) of the sequence that
+// starts with lead: overlong forms, surrogates and code points past U+10FFFF are not
+// well-formed.
+bool continues(uint8_t lead, size_t i, uint8_t b) {
+  if ((b & 0xC0) != 0x80) return false;
+  if (i != 1) return true;
+  if (lead == 0xE0) return b >= 0xA0;
+  if (lead == 0xED) return b < 0xA0;
+  if (lead == 0xF0) return b >= 0x90;
+  if (lead == 0xF4) return b < 0x90;
+  return true;
+}
+
+}  // namespace
+
+void InputDecoder::feed(uint8_t b, std::u32string& out) {
+  if (b < 0x80 && pending.empty()) {
+    out += char32_t(b);
+    return;
+  }
+  if (!utf8) {
+    out += cp437ToUnicode(b);
+    return;
+  }
+  if (!pending.empty()) {
+    const uint8_t lead = uint8_t(pending[0]);
+    if (continues(lead, pending.size(), b)) {
+      pending += char(b);
+      if (pending.size() < utf8Length(lead)) return;
+      char32_t c = lead & (0x7F >> pending.size());
+      for (size_t i = 1; i < pending.size(); ++i) c = (c << 6) | (uint8_t(pending[i]) & 0x3F);
+      pending.clear();
+      out += c;
+      return;
+    }
+    flush(out);
+  }
+  if (b < 0x80) {
+    out += char32_t(b);
+  } else if (utf8Length(b) == 0) {
+    out += cp437ToUnicode(b);
+  } else {
+    pending = std::string(1, char(b));
+  }
+}
+
+void InputDecoder::flush(std::u32string& out) {
+  for (char ch : pending) out += cp437ToUnicode(uint8_t(ch));
+  pending.clear();
+}
+
+std::u32string decodeInputBytes(std::string_view bytes, bool utf8) {
+  InputDecoder d;
+  d.utf8 = utf8;
+  std::u32string out;
+  for (char ch : bytes) d.feed(uint8_t(ch), out);
+  d.flush(out);
+  return out;
+}
+
 std::vector<MouseEvent> decodeMouse(uint32_t bstate, int y, int x, bool& left, bool& right,
                                     int screenWidth) {
   const bool on = y >= 0 && y < kRows && x >= 0 && x < kCols;

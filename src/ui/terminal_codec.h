@@ -49,6 +49,22 @@ std::string decodeKey(bool functionKey, uint32_t code);
 // The Alt code for the character that followed ESC, or "" when it is not a letter.
 std::string altKey(uint32_t code);
 
+// Turns the terminal's input bytes into characters, one byte at a time. In a UTF-8
+// locale a byte that does not begin or continue a well-formed UTF-8 sequence (a
+// Latin-1 key, an 8-bit Alt key, a paste of other bytes) is its code page 437
+// character; in any other locale every byte from 128 up is. A byte never ends the
+// input and is never lost.
+struct InputDecoder {
+  bool utf8 = true;
+  std::string pending;  // the start of a UTF-8 sequence, not yet complete
+  // Appends the characters that byte b completes to out.
+  void feed(uint8_t b, std::u32string& out);
+  // No more bytes are coming now: an unfinished sequence counts byte by byte.
+  void flush(std::u32string& out);
+};
+// All of bytes through one decoder, flushed at the end.
+std::u32string decodeInputBytes(std::string_view bytes, bool utf8);
+
 // Turns a curses mouse report (bstate, 0-based y and x) into mouse events, keeping the
 // button state in left and right across calls. Positions are 1-based; a position off
 // the 80x25 screen is reported as row 0, column 0. With a 40-column screen each text

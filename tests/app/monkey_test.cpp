@@ -1,5 +1,5 @@
-// The whole program on a console of random input: keys, clicks, held buttons and
-// pauses, chosen by a seeded generator, across every screen the input reaches. After
+// The whole program on a console of random input: keys, bytes that are not UTF-8, clicks, held
+// buttons and pauses, chosen by a seeded generator, across every screen the input reaches. After
 // every event: the screen is a 25 x 80 (or 40-column) model with its position inside
 // it, nothing has thrown, no temporary file is left, the network file is as it was and
 // every other file is one the program can read (a save writes a whole file or none).
@@ -19,6 +19,7 @@
 #include "support/scratch_dir.h"
 #include "textio/textio.h"
 #include "ui/console.h"
+#include "ui/terminal_codec.h"
 
 namespace tv {
 namespace {
@@ -89,8 +90,17 @@ struct MonkeyConsole : Console {
     check();
     if (++events > limit) throw MonkeyDone{};
     const int r = pick(20);
-    if (r < 13) {
+    if (r < 12) {
       q.keys.push_back(randomKey());
+    } else if (r < 13) {
+      // Bytes a terminal may send that are not plain keys: UTF-8, Latin-1 and 8-bit Alt
+      // keys, stray and cut-short sequences, as the terminal end decodes them.
+      std::string bytes;
+      for (int i = 1 + pick(3); i > 0; --i) bytes += char(0x80 + pick(128));
+      for (char32_t ch : term::decodeInputBytes(bytes, true)) {
+        std::string key = term::decodeKey(false, uint32_t(ch));
+        if (!key.empty()) q.keys.push_back(std::move(key));
+      }
     } else if (r < 17) {
       // A click (press and release in one), a press that stays down, or a release.
       MouseEvent e{1 + pick(kRows), 1 + pick(kCols), false, false};

@@ -415,7 +415,7 @@ std::vector<FixtureCity> findCities() {
 struct FindCase {
   const char* what;
   char order;
-  std::vector<std::string> keys;  // key names; "=text" types text
+  std::vector<std::string> keys;  // key names; "=text" types text, "#bytes" sends bytes
   int page;
   int highlight;      // screen row of the highlight
   std::string row24;  // trimmed screen rows 24 and 25 (the find line while it is open)
@@ -430,6 +430,8 @@ TEST_P(FindLine, MovesTheHighlightAndThePage) {
   for (const std::string& k : c.keys) {
     if (k[0] == '=')
       typeText(a.console, k.substr(1));
+    else if (k[0] == '#')
+      sendBytes(a.console, k.substr(1));
     else
       pressKey(a.console, k);
   }
@@ -480,6 +482,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "Find: town 22",
                  "Town 22, OH"},
         FindCase{"enter_keeps_the_highlight", 'C', {"/", "=sea", "Enter"}, 2, 9, "", ""},
+        // A byte that is not UTF-8 is one character of the text, as é is.
+        FindCase{"bytes_not_utf8_are_characters",
+                 'C',
+                 {"/", "#\xe9\xc3\xa9", "Backspace", "Backspace", "=sea"},
+                 2,
+                 9,
+                 "",
+                 "Find: sea"},
         FindCase{"esc_puts_it_back",
                  'C',
                  {"Down", "/", "=sea", "Esc"},

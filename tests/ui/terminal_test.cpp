@@ -119,6 +119,37 @@ TEST(KeyDecodeTest, CursesKeysBecomeTheSystemsCodes) {
     EXPECT_EQ(decodeKey(c.function, c.code), c.key) << c.function << " " << c.code;
 }
 
+// Every byte a terminal may send becomes a key or nothing, and the bytes after it are
+// still read: the keys of the whole input, as the terminal end makes them.
+TEST(KeyDecodeTest, BytesThatAreNotUtf8AreTheirCodePage437Characters) {
+  struct Case {
+    const char* bytes;
+    bool utf8;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {"a\xc3\xa9"
+       "b",
+       true,
+       "a\x82"
+       "b"},                                    // é in UTF-8
+      {"\xe9x", true, "\xe9x"},                 // Latin-1 é: code page 437 byte E9
+      {"\xff\xfe\x80", true, "\xff\xfe\x80"},   // never a UTF-8 byte, or a stray one
+      {"\xc3", true, "\xc3"},                   // a lead byte and nothing after it
+      {"\xc3y", true, "\xc3y"},                 // a lead byte and a plain one
+      {"\xc0\xaf", true, "\xc0\xaf"},           // the overlong form of '/'
+      {"\xed\xa0\x80", true, "\xed\xa0\x80"},   // a surrogate
+      {"\xe1", true, "\xe1"},                   // what an 8-bit Alt+a sends
+      {"\xe4\xb8\xad!", true, "!"},             // a character code page 437 lacks
+      {"\xc3\xa9\xe9", false, "\xc3\xa9\xe9"},  // no UTF-8 locale: byte by byte
+  };
+  for (const auto& c : cases) {
+    std::string keys;
+    for (char32_t ch : decodeInputBytes(c.bytes, c.utf8)) keys += decodeKey(false, uint32_t(ch));
+    EXPECT_EQ(keys, c.keys) << c.bytes;
+  }
+}
+
 TEST(KeyDecodeTest, EscThenALetterIsAltLetter) {
   EXPECT_EQ(altKey('f'), ext(33));
   EXPECT_EQ(altKey('F'), ext(33));
