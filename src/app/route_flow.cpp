@@ -69,15 +69,25 @@ Next newRoute(App& app) {
     if (!route.routeSwapped) route.start = set.homeCity;
     // The starting city is settled, so the screen that follows asks for the ending one.
     app.selection.citiesChosen = 1;
-  } else {
-    const Pick p = startingCityScreen(app);
+    app.selection.escBacksOut = false;
+    const Pick p = endingCityScreen(app);
+    if (leavesFlow(p, next)) return next;
+    route.end = p.city;
+    return confirmRoute(app);
+  }
+  // Esc on the ending-city list comes back here for the starting city again.
+  for (bool again = false;; again = true) {
+    const Pick p = again ? startingCityScreenAgain(app) : startingCityScreen(app);
     if (leavesFlow(p, next)) return next;
     route.start = p.city;
+    app.selection.escBacksOut = true;
+    const Pick q = endingCityScreen(app);
+    app.selection.escBacksOut = false;
+    if (q.kind == Pick::Back) continue;
+    if (leavesFlow(q, next)) return next;
+    route.end = q.city;
+    return confirmRoute(app);
   }
-  const Pick p = endingCityScreen(app);
-  if (leavesFlow(p, next)) return next;
-  route.end = p.city;
-  return confirmRoute(app);
 }
 
 Next confirmRoute(App& app) {

@@ -24,6 +24,11 @@ struct SelectionState {
   int citiesChosen = 0;
   bool homeCityMode = false;
   bool pageSetUp = false;  // a starting-city screen has set the paging up since start-up
+  // Esc on the ending-city list goes back to the starting-city list, at the page and row
+  // where the starting city was picked (not when the home city stands for it).
+  bool escBacksOut = false;
+  int startPage = 1;
+  int startRow = 0;
 };
 
 }  // namespace tv

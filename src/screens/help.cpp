@@ -65,17 +65,19 @@ void selectionHelp(App& app, const std::string& /*key*/) {
   // The bar must not open over the window, nor its shortcuts act behind it.
   menuOff(t);
   mouseShow(t);
-  windowOpen(t, helpSpec(18));
+  windowOpen(t, helpSpec(19));
   windowTextColor(t, 15, 4);
   windowPrint(t, PrintMode::Clip, "");
   windowPrint(t, PrintMode::Clip, keyLine(" Move up ---- Up Arrow ", " Move Down ---- Dn Arrow"));
   windowPrint(t, PrintMode::Clip, keyLine(" Next Page ------ PgDn ", " Prev. Page ------- PgUp"));
   windowPrint(t, PrintMode::Clip, keyLine(" First Page ----- Home ", " Last Page --------- End"));
-  windowPrint(t, PrintMode::Clip, keyLine(" Select ------ <enter> ", " Retrieve Routes ----- D"));
+  // The small d: the capital D is the menu's shortcut for Set Defaults.
+  windowPrint(t, PrintMode::Clip, keyLine(" Select ------ <enter> ", " Retrieve Routes ----- d"));
   windowPrint(t, PrintMode::Clip, keyLine(" To Quit ----------- Q ", " Mileage Rate -------- M"));
-  windowPrint(t, PrintMode::Clip, keyLine(" Re-Run Last Route - R ", std::string(24, ' ')));
-  windowLine(t, 8);
-  buttonOpen(t, 1, 2, "CLOSE", 10, 20, 1, 0, 1);
+  windowPrint(t, PrintMode::Clip, keyLine(" Re-Run Last Route - R ", " Find a City --------- /"));
+  windowPrint(t, PrintMode::Clip, keyLine(" Back a Step ----- Esc ", std::string(24, ' ')));
+  windowLine(t, 9);
+  buttonOpen(t, 1, 2, "CLOSE", 11, 20, 1, 0, 1);
   closeButtonDialog(t);
   windowClose(t, 0);
   menuOn(t);
@@ -84,16 +86,18 @@ void selectionHelp(App& app, const std::string& /*key*/) {
 void routeHelp(App& app) {
   Tui& t = app.tui;
   mouseShow(t);
-  windowOpen(t, helpSpec(17));
+  windowOpen(t, helpSpec(19));
   windowPrint(t, PrintMode::Clip, "");
   windowPrint(t, PrintMode::Clip, keyLine(" Scroll up -- Up Arrow ", " Scroll Down -- Dn Arrow"));
   windowPrint(t, PrintMode::Clip, keyLine("        or --------- U ", "          or --------- D"));
+  windowPrint(t, PrintMode::Clip, keyLine(" Next Page ------ PgDn ", " Prev. Page ------- PgUp"));
+  windowPrint(t, PrintMode::Clip, keyLine(" First Page ----- Home ", " Last Page --------- End"));
   windowPrint(t, PrintMode::Clip, keyLine(" Print Route ------- P ", " Save to Disk -------- O"));
   windowPrint(t, PrintMode::Clip, keyLine(" Mileage Info ------ M ", " Quit Talvorin ------- Q"));
   windowPrint(t, PrintMode::Clip, "");
-  windowLine(t, 6);
+  windowLine(t, 8);
   windowPrint(t, PrintMode::Clip, " Return to Selection Screen ---------- Space Bar");
-  buttonOpen(t, 1, 2, "CLOSE", 9, 21, 1, 0, 1);
+  buttonOpen(t, 1, 2, "CLOSE", 11, 21, 1, 0, 1);
   closeButtonDialog(t);
   windowClose(t, 0);
 }

@@ -1,5 +1,6 @@
 #include "screens/route_screen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -130,6 +131,47 @@ void scrollUp(App& app) {
   drawRoutePage(app);
 }
 
+// PgDn, PgUp, Home and End: a page of legs at a time, or the first or the last page.
+enum class Page { Next, Previous, First, Last };
+
+void pageTo(App& app, Page to) {
+  RouteScreenState& rs = app.routeScreen;
+  if (!rs.multiPage) return;
+  const int last = std::max(entryCount(app) - 13, 0);
+  switch (to) {
+    case Page::Next:
+      rs.scrollOffset = std::min(rs.scrollOffset + kPageRows, last);
+      break;
+    case Page::Previous:
+      rs.scrollOffset = std::max(rs.scrollOffset - kPageRows, 0);
+      break;
+    case Page::First:
+      rs.scrollOffset = 0;
+      break;
+    case Page::Last:
+      rs.scrollOffset = last;
+      break;
+  }
+  drawRoutePage(app);
+}
+
+// Which legs a paged list shows, right of the speeds line on row 25, ending below the
+// output box's right edge.
+void drawLegsInView(App& app) {
+  const RouteScreenState& rs = app.routeScreen;
+  const int legs = entryCount(app) - 1;
+  const std::string text = "legs " + std::to_string(rs.scrollOffset + 1) + "-" +
+                           std::to_string(std::min(rs.scrollOffset + kPageRows, legs)) + " of " +
+                           std::to_string(legs);
+  constexpr int kFirst = kLegsInViewColumn, kLast = 76;
+  const int width = kLast - kFirst + 1;
+  const std::string shown = text.size() < size_t(width)
+                                ? std::string(size_t(width) - text.size(), ' ') + text
+                                : text.substr(0, size_t(width));
+  setScreenColors(app, 15, 1);
+  printClipped(app.tui.screen, 25, kFirst, shown);
+}
+
 bool routeFound(const App& app) {
   return app.route.found && app.legList.count > 1;
 }
@@ -248,7 +290,10 @@ void drawRoutePage(App& app) {
     printClipped(s, totalRow, 71, timeText(dest.totalHours, dest.totalMinutes));
     setScreenColors(app, 15, 1);
   }
-  if (rs.multiPage) drawScrollBox(app);
+  if (rs.multiPage) {
+    drawScrollBox(app);
+    drawLegsInView(app);
+  }
 }
 
 Next showRoute(App& app) {
@@ -314,6 +359,14 @@ Next routeKeys(App& app) {
       scrollDown(app);
     } else if (key == keys::Up || key == "U" || key == "8") {
       scrollUp(app);
+    } else if (key == keys::PgDn) {
+      pageTo(app, Page::Next);
+    } else if (key == keys::PgUp) {
+      pageTo(app, Page::Previous);
+    } else if (key == keys::Home) {
+      pageTo(app, Page::First);
+    } else if (key == keys::End) {
+      pageTo(app, Page::Last);
     } else if (key == "Q") {
       mouseHide(t);
       quitQuestion(app);

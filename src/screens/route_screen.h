@@ -17,6 +17,10 @@ inline constexpr auto kHeldRepeat = std::chrono::milliseconds(50);
 // The line shown in place of the legs when the search found no route.
 inline constexpr const char* kNoRouteText = "No road connects these two cities.";
 
+// Where a paged list says which legs are in view ("legs 13-24 of 55") on row 25; the
+// feedback line after printing or saving gives that part of the row back.
+inline constexpr int kLegsInViewColumn = 58;
+
 // Builds the leg list, draws the whole screen and runs routeKeys. Returns where the
 // main flow goes next (NewRoute after the space bar).
 Next showRoute(App& app);

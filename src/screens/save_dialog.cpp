@@ -76,7 +76,10 @@ void saveRoute(App& app) {
     locate(s, 20, 1);
     printText(s, std::string(79, ' '));
     locate(s, 20, 1);
-    const std::string typed = promptLine(t, "What file do you want to save this route under", true);
+    // Esc on an empty reply leaves without saving, as an empty reply does.
+    const std::string typed =
+        promptLineOrEsc(t, "What file do you want to save this route under", true, true)
+            .value_or("");
     const std::string answer = upperCase(typed);
     if (answer.empty()) {
       finish(app, 79);

@@ -84,6 +84,10 @@ Pick pickCity(App& app) {
     clearScreen(app.tui.screen);
     return Pick{Pick::NewRoute, 0};
   }
+  if (sel.citiesChosen == 0) {
+    sel.startPage = sel.currentPage;
+    sel.startRow = sel.cursorRow;
+  }
   ++sel.citiesChosen;
   return Pick{Pick::City, city};
 }
@@ -304,12 +308,32 @@ void findLine(App& app) {
   }
 }
 
+// Esc: one step back. The home-city list is left with the home city as it was; the
+// ending-city list goes back to the starting city. Elsewhere Esc opens the help window.
+std::optional<Pick> escapeStep(App& app) {
+  SelectionState& sel = app.selection;
+  if (sel.homeCityMode) {
+    sel.homeCityMode = false;
+    sel.citiesChosen = 0;
+    normalColors(app);
+    clearScreen(app.tui.screen);
+    return Pick{Pick::NewRoute, 0};
+  }
+  if (sel.citiesChosen == 1 && sel.escBacksOut) {
+    mouseHide(app.tui);
+    return Pick{Pick::Back, 0};
+  }
+  showHelp(app, std::string(keys::Esc));
+  return std::nullopt;
+}
+
 std::optional<Pick> keyStep(App& app, const std::string& key) {
   windowClose(app.tui, 0);
   if (key == "/") {
     findLine(app);
     return std::nullopt;
   }
+  if (key == keys::Esc) return escapeStep(app);
   switch (keyFilter(app, key)) {
     case Filter::Go:
       break;
@@ -358,6 +382,18 @@ Pick selectionLoop(App& app) {
 Pick startingCityScreen(App& app) {
   setUpPaging(app);
   return endingCityScreen(app);
+}
+
+Pick startingCityScreenAgain(App& app) {
+  SelectionState& sel = app.selection;
+  if (!sel.pageSetUp) return startingCityScreen(app);
+  sel.citiesChosen = 0;
+  sel.currentPage = sel.startPage;
+  drawCityPage(app);
+  drawRowPlain(app, sel.cursorRow);
+  sel.cursorRow = std::clamp(sel.startRow, 0, std::max(sel.lastOffset, 0));
+  highlightRow(app);
+  return selectionLoop(app);
 }
 
 Pick endingCityScreen(App& app) {

@@ -3,6 +3,8 @@
 #include "screens/viewer.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "output/route_bytes.h"
@@ -226,8 +228,10 @@ Go viewOnce(App& app, PrinterPort& port) {
   Screen& s = t.screen;
   for (;;) {
     locate(s, 1, 1);
-    const std::string location =
-        promptLine(t, "What drive and path do you want (ENTER = current)", true);
+    // Esc on an empty reply leaves as R does (the first Esc clears what was typed).
+    const std::optional<std::string> asked =
+        promptLineOrEsc(t, "What drive and path do you want (ENTER = current)", true, true);
+    const std::string location = asked.value_or("R");
     if (upperCase(location) == "R") {
       clearScreen(s);
       return Go::End;
@@ -259,7 +263,8 @@ Go viewOnce(App& app, PrinterPort& port) {
     const fs::space_info space = fs::space(dir, ec);
     printLine(s, numberString(static_cast<long long>(ec ? 0 : space.available)) + " Bytes free");
 
-    const std::string file = promptLine(t, "What file do you want to view", true);
+    const std::string file =
+        promptLineOrEsc(t, "What file do you want to view", true, true).value_or("R");
     if (upperCase(file) == "R") {
       clearScreen(s);
       return Go::End;

@@ -255,5 +255,10 @@ void windowClose(Tui& t, int handle);
 // the one captioned "CANCEL" on Escape, else 0.
 int alertBox(Tui& t, PrintMode textMode, std::string_view lines, int top, int left, int bottom,
              int right, std::string_view c1, std::string_view c2, std::string_view c3);
+// The same, and a key in letters (upper case, one per button in order) answers with that
+// button in either case: "YN" lets Y and N answer a YES/NO question.
+int alertBoxWithLetters(Tui& t, PrintMode textMode, std::string_view lines, int top, int left,
+                        int bottom, int right, std::string_view c1, std::string_view c2,
+                        std::string_view c3, std::string_view letters);
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/keys.h"
 #include "ui/toolkit_draw.h"
 #include "ui/tui.h"
 
@@ -395,7 +396,7 @@ void printAlertText(Screen& s, const WindowSpec& sp, PrintMode textMode, std::st
 
 // The alert box's keys and clicks until a button is chosen.
 int runAlert(Tui& t, Window& box, const std::vector<int>& number,
-             const std::string_view (&captions)[3]) {
+             const std::string_view (&captions)[3], std::string_view letters) {
   EventWait w;
   w.keysFirst = true;
   w.changes = true;
@@ -411,6 +412,11 @@ int runAlert(Tui& t, Window& box, const std::vector<int>& number,
     const std::string& k = e.key;
     const int sc = tk::scanCode(k);
     if (tk::isEnter(k) || k == " ") return number.empty() ? 0 : number[size_t(box.focus)];
+    if (k.size() == 1 && !letters.empty()) {
+      const char up = keys::upperKey(k)[0];
+      for (int n : number)
+        if (size_t(n) <= letters.size() && letters[size_t(n - 1)] == up) return n;
+    }
     if (tk::isEsc(k)) {
       for (int n : number)
         if (captions[n - 1] == "CANCEL") return n;
@@ -430,6 +436,12 @@ int runAlert(Tui& t, Window& box, const std::vector<int>& number,
 
 int alertBox(Tui& t, PrintMode textMode, std::string_view lines, int top, int left, int bottom,
              int right, std::string_view c1, std::string_view c2, std::string_view c3) {
+  return alertBoxWithLetters(t, textMode, lines, top, left, bottom, right, c1, c2, c3, "");
+}
+
+int alertBoxWithLetters(Tui& t, PrintMode textMode, std::string_view lines, int top, int left,
+                        int bottom, int right, std::string_view c1, std::string_view c2,
+                        std::string_view c3, std::string_view letters) {
   Screen& s = t.screen;
   Window box;
   WindowSpec& sp = box.layout;
@@ -456,7 +468,7 @@ int alertBox(Tui& t, PrintMode textMode, std::string_view lines, int top, int le
   printAlertText(s, sp, textMode, lines, number.empty() ? height : height - 1);
   box.focus = 0;
   drawButtons(t, box);
-  const int result = runAlert(t, box, number, captions);
+  const int result = runAlert(t, box, number, captions, letters);
   restoreUnder(s, box);
   restoreState(s, box);
   return result;

@@ -157,7 +157,7 @@ TEST(MenuCommands, OtherNumbersDoNothing) {
   EXPECT_EQ(f.app.tui.screen.cells, before.cells);
 }
 
-TEST(QuitQuestion, EnterEndsTheProgramEscapeAndNoReturn) {
+TEST(QuitQuestion, EnterAndYEndTheProgramEscapeAndNReturn) {
   struct Case {
     const char* name;
     void (*answer)(RouteFixture&);
@@ -170,6 +170,22 @@ TEST(QuitQuestion, EnterEndsTheProgramEscapeAndNoReturn) {
        [](RouteFixture& f) {
          f.key("Tab");
          f.key("Enter");
+       },
+       false},
+      {"Y", [](RouteFixture& f) { f.key("Y"); }, true},
+      {"y", [](RouteFixture& f) { f.key("y"); }, true},
+      {"N", [](RouteFixture& f) { f.key("N"); }, false},
+      {"n with the focus on YES", [](RouteFixture& f) { f.key("n"); }, false},
+      {"y with the focus on NO",
+       [](RouteFixture& f) {
+         f.key("Tab");
+         f.key("y");
+       },
+       true},
+      {"other letters wait",
+       [](RouteFixture& f) {
+         f.key("x");
+         f.key("n");
        },
        false},
   };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "screens/route_fixture.h"
 #include "screens/route_screen.h"
@@ -307,6 +309,77 @@ TEST(RouteSetupLoop, RunsFromTheSelectionScreensToTheRouteAndBack) {
     for (int r = 1; r <= 25; ++r) screen += f.row(r) + "\n";
     for (const std::string& part : c.rowsContain) EXPECT_TRUE(contains(screen, part)) << part;
     for (const std::string& part : c.rowsLack) EXPECT_FALSE(contains(screen, part)) << part;
+  }
+}
+
+// The highlighted row of the city list (dark on white), 0 when none.
+int highlightRow(const RouteFixture& f) {
+  for (int r = 4; r <= 25; ++r)
+    if (f.cell(r, 1).bg == 15 && f.cell(r, 1).fg == 1) return r;
+  return 0;
+}
+
+TEST(RouteSetupLoop, EscOnTheEndingCityListGoesBackToTheStartingCity) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> keys;
+    bool home;                 // a home city stands for the starting city
+    const char* title;         // the list's title box
+    int highlight;             // screen row of the highlight
+    const char* helpOpen;      // "" when no help window shows
+    std::optional<int> start;  // route.start once the script is used up
+  };
+  const Case cases[] = {
+      {"back on the page and row of the starting city",
+       {"PgDn", "Down", "Enter", "Esc"},
+       false,
+       "Select Starting city",
+       5,
+       "",
+       {}},
+      {"and on to the ending city again",
+       {"PgDn", "Down", "Enter", "Esc", "Down", "Enter"},
+       false,
+       "Select Ending city",
+       4,
+       "",
+       25},
+      {"the starting list has no step back: help",
+       {"Enter", "Esc", "Esc"},
+       false,
+       "Select Starting city",
+       4,
+       "-Help Window-",
+       {}},
+      {"a home city stays, Esc opens the help",
+       {"Esc"},
+       true,
+       "Select Ending city",
+       4,
+       "-Help Window-",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RouteFixture f;
+    f.setNetwork(chainTowns(60, [](int) { return 10; }));
+    if (c.home) {
+      f.app.settings.homeCityInForce = true;
+      f.app.settings.homeCity = 2;
+    }
+    for (const char* k : c.keys) f.key(k);
+    EXPECT_TRUE(runUntilIdle([&] { runRouteSetupLoop(f.app); }));
+    std::string screen;
+    for (int r = 1; r <= 25; ++r) screen += f.row(r) + "\n";
+    EXPECT_TRUE(contains(screen, c.title)) << screen;
+    EXPECT_EQ(contains(screen, "-Help Window-"), *c.helpOpen != 0) << screen;
+    if (!*c.helpOpen) {
+      EXPECT_EQ(f.row(4).rfind("Town23, OH", 0), 0u) << "page 2";
+      EXPECT_EQ(highlightRow(f), c.highlight);
+    }
+    if (c.start) {
+      EXPECT_EQ(f.app.route.start, *c.start);
+    }
   }
 }
 

@@ -26,8 +26,8 @@ struct HelpWindow {
   int ruleRow;             // screen row of the rule
 };
 
-const HelpWindow kSelection{"selection", [](App& a) { selectionHelp(a, "x"); }, 19, 48, 17};
-const HelpWindow kRoute{"route", [](App& a) { routeHelp(a); }, 18, 49, 15};
+const HelpWindow kSelection{"selection", [](App& a) { selectionHelp(a, "x"); }, 20, 48, 18};
+const HelpWindow kRoute{"route", [](App& a) { routeHelp(a); }, 20, 49, 17};
 
 // A screen with something on every cell, so that closing can be checked to restore it.
 void fillScreen(RouteFixture& f) {
@@ -47,9 +47,10 @@ TEST(HelpWindows, SelectionHelpRows) {
       " Move up ---- Up Arrow " + kBar + " Move Down ---- Dn Arrow",
       " Next Page ------ PgDn " + kBar + " Prev. Page ------- PgUp",
       " First Page ----- Home " + kBar + " Last Page --------- End",
-      " Select ------ <enter> " + kBar + " Retrieve Routes ----- D",
+      " Select ------ <enter> " + kBar + " Retrieve Routes ----- d",
       " To Quit ----------- Q " + kBar + " Mileage Rate -------- M",
-      " Re-Run Last Route - R " + kBar + std::string(24, ' '),
+      " Re-Run Last Route - R " + kBar + " Find a City --------- /",
+      " Back a Step ----- Esc " + kBar + std::string(24, ' '),
   };
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE(i + 1);
@@ -59,19 +60,21 @@ TEST(HelpWindows, SelectionHelpRows) {
     EXPECT_EQ(f.cell(10 + int(i), 40).fg, 15);
     EXPECT_EQ(f.cell(10 + int(i), 40).bg, 4);
   }
-  EXPECT_EQ(f.cols(17, 29, 77), std::string(49, '\xC4'));
-  EXPECT_EQ(f.cols(19, 48, 56), "[ CLOSE ]");
+  EXPECT_EQ(f.cols(kSelection.ruleRow, 29, 77), std::string(49, '\xC4'));
+  EXPECT_EQ(f.cols(kSelection.closeRow, 48, 56), "[ CLOSE ]");
   EXPECT_NE(f.row(9).find("-Help Window-"), std::string::npos);
   EXPECT_EQ(currentWindow(f.app.tui), 2);
 }
 
-TEST(HelpWindows, RouteHelpHasTheRuleOnRowSixAndTheReturnLineBelow) {
+TEST(HelpWindows, RouteHelpHasThePagingKeysTheRuleAndTheReturnLineBelow) {
   RouteFixture f;
   EXPECT_TRUE(runUntilIdle([&] { routeHelp(f.app); }));
   const std::vector<std::string> want = {
       "",
       " Scroll up -- Up Arrow " + kBar + " Scroll Down -- Dn Arrow",
       "        or --------- U " + kBar + "          or --------- D",
+      " Next Page ------ PgDn " + kBar + " Prev. Page ------- PgUp",
+      " First Page ----- Home " + kBar + " Last Page --------- End",
       " Print Route ------- P " + kBar + " Save to Disk -------- O",
       " Mileage Info ------ M " + kBar + " Quit Talvorin ------- Q",
       std::string(49, '\xC4'),
@@ -84,7 +87,7 @@ TEST(HelpWindows, RouteHelpHasTheRuleOnRowSixAndTheReturnLineBelow) {
     line.resize(49, ' ');
     EXPECT_EQ(f.cols(10 + int(i), 29, 77), line);
   }
-  EXPECT_EQ(f.cols(18, 49, 57), "[ CLOSE ]");
+  EXPECT_EQ(f.cols(kRoute.closeRow, 49, 57), "[ CLOSE ]");
 }
 
 TEST(HelpWindows, EveryWayOfClosingRemovesTheWindow) {

@@ -115,6 +115,19 @@ TEST(SaveRoute, EmptyAnswerSavesNothingAndRedrawsTheScrollBox) {
   EXPECT_EQ(s.f.cell(21, 48).fg, 10);
 }
 
+TEST(SaveRoute, EscLeavesWithoutSavingOnceTheReplyIsEmpty) {
+  SaveFixture s;
+  s.f.app.routeScreen.multiPage = 1;
+  s.f.type("trip");
+  s.f.key("Esc");  // clears "trip"
+  EXPECT_TRUE(runUntilIdle([&] { saveRoute(s.f.app); }));
+  EXPECT_EQ(s.f.row(20), kSavePrompt.substr(0, kSavePrompt.size() - 1));
+  s.f.key("Esc");
+  EXPECT_FALSE(runUntilIdle([&] { saveRoute(s.f.app); }));
+  EXPECT_TRUE(fs::is_empty(s.dir.path));
+  EXPECT_EQ(s.f.cell(21, 35).ch, 'U');  // the scroll box is back
+}
+
 TEST(SaveRoute, AFileThatCannotBeWrittenIsReportedWithItsReasonAndAskedAgain) {
   struct Case {
     const char* what;
@@ -293,12 +306,24 @@ TEST(RouteViewer, WaysOut) {
       {"R at the file", {"", "R"}, false, nullptr},
       {"r in the choice box", {"", "trip"}, true, "r"},
       {"click on RETURN", {"", "trip"}, true, nullptr},
+      // <Esc> stands for the key instead of Enter: the first clears what was typed.
+      {"Esc at the location", {"<Esc>"}, false, nullptr},
+      {"Esc at the file", {"", "<Esc>"}, false, nullptr},
+      {"Esc clears, then leaves", {"", "tr<Esc><Esc>"}, false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ViewerFixture v;
     v.dir.write("TRIP.TLV", "x\r\n");
-    for (const std::string& a : c.answers) v.answer(a);
+    for (const std::string& a : c.answers) {
+      const size_t esc = a.find("<Esc>");
+      if (esc == std::string::npos) {
+        v.answer(a);
+        continue;
+      }
+      v.f.type(a.substr(0, esc));
+      for (size_t at = esc; at < a.size(); at += 5) v.f.key("Esc");
+    }
     if (c.viaChoiceBox) {
       if (c.choiceKey)
         v.f.type(c.choiceKey);

@@ -196,6 +196,52 @@ TEST(RouteScreen, ScrollKeysChangeNothingOnASinglePage) {
   EXPECT_EQ(f.app.tui.screen.cells, before.cells);
 }
 
+TEST(RouteScreen, PagingKeysMoveAPageOfLegsAndSayWhichAreInView) {
+  // 55 legs: 56 entries, the last page starts at leg 44.
+  struct Case {
+    const char* name;
+    std::vector<const char*> keys;
+    int firstLeg;
+    const char* inView;
+  };
+  const Case cases[] = {
+      {"first page", {}, 1, "legs 1-12 of 55"},
+      {"PgDn", {"PgDn"}, 13, "legs 13-24 of 55"},
+      {"PgDn stops at the last page",
+       {"PgDn", "PgDn", "PgDn", "PgDn", "PgDn"},
+       44,
+       "legs 44-55 of 55"},
+      {"PgDn then PgUp", {"PgDn", "PgUp"}, 1, "legs 1-12 of 55"},
+      {"PgUp at the top", {"PgUp"}, 1, "legs 1-12 of 55"},
+      {"End", {"End"}, 44, "legs 44-55 of 55"},
+      {"End then PgUp", {"End", "PgUp"}, 32, "legs 32-43 of 55"},
+      {"End then Home", {"End", "Home"}, 1, "legs 1-12 of 55"},
+      {"Down then PgDn", {"Down", "PgDn"}, 14, "legs 14-25 of 55"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RouteFixture f;
+    for (const char* k : c.keys) f.key(k);
+    ASSERT_FALSE(showChain(f, 55).has_value());
+    EXPECT_EQ(f.app.routeScreen.scrollOffset, c.firstLeg - 1);
+    EXPECT_TRUE(startsWith(f.row(6), "    Town" + std::to_string(c.firstLeg) + ", OH"));
+    EXPECT_EQ(f.row(19).empty(), c.firstLeg != 44);  // the totals only on the last page
+    const std::string speeds = "Interstates = 55 Mph and Non-Interstates = 45 Mph";
+    EXPECT_EQ(f.row(25).substr(0, 4 + speeds.size()), "    " + speeds);
+    EXPECT_EQ(f.cols(25, 58, 76), std::string(19 - strlen(c.inView), ' ') + c.inView);
+    EXPECT_EQ(f.row(9).find("Help Window"), std::string::npos);
+  }
+}
+
+TEST(RouteScreen, PagingKeysChangeNothingOnASinglePage) {
+  RouteFixture f;
+  showChain(f, 12);
+  const Screen before = f.app.tui.screen;
+  for (const char* k : {"PgDn", "PgUp", "Home", "End"}) f.key(k);
+  runUntilIdle([&] { routeKeys(f.app); });
+  EXPECT_EQ(f.app.tui.screen.cells, before.cells);
+}
+
 TEST(RouteScreen, ScrolledRowsKeepNothingOfTheLegDrawnThereBefore) {
   // Leg 1 is long and starts at a long-named city on a turnpike; leg 2 is short.
   auto towns = chainTowns(14, [](int i) { return i == 1 ? 1234 : 5; });

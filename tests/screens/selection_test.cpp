@@ -398,6 +398,22 @@ TEST(HomeCityMode, ZeroLeavesWithoutAHomeCity) {
   }
 }
 
+TEST(HomeCityMode, EscLeavesWithTheHomeCityAsItWas) {
+  for (bool inForce : {false, true}) {
+    SCOPED_TRACE(inForce);
+    MenuApp a(30);
+    a.app.settings.homeCity = 4;
+    a.app.settings.homeCityInForce = inForce;
+    script(a, {"S", "pause", "Down", "Esc"});
+    Outcome r = runScreen(a, false);
+    ASSERT_TRUE(r.pick);
+    EXPECT_EQ(r.pick->kind, Pick::NewRoute);
+    EXPECT_EQ(a.app.settings.homeCityInForce, inForce);
+    EXPECT_EQ(a.app.settings.homeCity, 4);
+    EXPECT_FALSE(a.app.selection.homeCityMode);
+  }
+}
+
 // --- the find line -------------------------------------------------------------------
 
 // Abilene, then Town 02 .. Town 24, then four the find rules tell apart; page 2 starts
