@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "screens/city_page.h"
 #include "screens/help.h"
+#include "screens/map_screen.h"
 #include "screens/mileage.h"
 #include "screens/product_info.h"
 #include "screens/quit_question.h"
@@ -54,6 +55,11 @@ CommandResult reRunLastRoute(App& app, const std::string&) {
   return app.route.end != 0 ? CommandResult::ReRun : CommandResult::Continue;
 }
 
+CommandResult mapOfLastRoute(App& app, const std::string&) {
+  showMap(app, lastRouteTrip(app));
+  return CommandResult::Continue;
+}
+
 CommandResult toggleTimeDistance(App& app, const std::string&) {
   toggleSearchMode(app);
   return CommandResult::Continue;
@@ -100,6 +106,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {2, 3, "Set Home (starting) City", 1, "S", setHomeCity},
     {2, 4, "Re-run Last Route", 1, "R", reRunLastRoute},
     {2, 5, "Toggle Shortest Time/Dist", 1, "", toggleTimeDistance},
+    {2, 6, "Map of Last Route", 8, "G", mapOfLastRoute},
     {3, 0, "Help", 1, "", nullptr},
     {3, 1, "Shortcut Keys", 1, "H", shortcutKeys},
     {4, 0, "TALVORIN PC", 1, "", aboutProgram},

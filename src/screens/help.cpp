@@ -75,7 +75,7 @@ void selectionHelp(App& app, const std::string& /*key*/) {
   windowPrint(t, PrintMode::Clip, keyLine(" Select ------ <enter> ", " Retrieve Routes ----- d"));
   windowPrint(t, PrintMode::Clip, keyLine(" To Quit ----------- Q ", " Mileage Rate -------- M"));
   windowPrint(t, PrintMode::Clip, keyLine(" Re-Run Last Route - R ", " Find a City --------- /"));
-  windowPrint(t, PrintMode::Clip, keyLine(" Back a Step ----- Esc ", std::string(24, ' ')));
+  windowPrint(t, PrintMode::Clip, keyLine(" Back a Step ----- Esc ", " Map of Last Route --- G"));
   windowLine(t, 9);
   buttonOpen(t, 1, 2, "CLOSE", 11, 20, 1, 0, 1);
   closeButtonDialog(t);
@@ -86,7 +86,7 @@ void selectionHelp(App& app, const std::string& /*key*/) {
 void routeHelp(App& app) {
   Tui& t = app.tui;
   mouseShow(t);
-  windowOpen(t, helpSpec(19));
+  windowOpen(t, helpSpec(20));
   windowPrint(t, PrintMode::Clip, "");
   windowPrint(t, PrintMode::Clip, keyLine(" Scroll up -- Up Arrow ", " Scroll Down -- Dn Arrow"));
   windowPrint(t, PrintMode::Clip, keyLine("        or --------- U ", "          or --------- D"));
@@ -94,10 +94,11 @@ void routeHelp(App& app) {
   windowPrint(t, PrintMode::Clip, keyLine(" First Page ----- Home ", " Last Page --------- End"));
   windowPrint(t, PrintMode::Clip, keyLine(" Print Route ------- P ", " Save to Disk -------- O"));
   windowPrint(t, PrintMode::Clip, keyLine(" Mileage Info ------ M ", " Quit Talvorin ------- Q"));
+  windowPrint(t, PrintMode::Clip, keyLine(" Map of the Route -- G ", std::string(24, ' ')));
   windowPrint(t, PrintMode::Clip, "");
-  windowLine(t, 8);
+  windowLine(t, 9);
   windowPrint(t, PrintMode::Clip, " Return to Selection Screen ---------- Space Bar");
-  buttonOpen(t, 1, 2, "CLOSE", 11, 21, 1, 0, 1);
+  buttonOpen(t, 1, 2, "CLOSE", 12, 21, 1, 0, 1);
   closeButtonDialog(t);
   windowClose(t, 0);
 }

@@ -6,6 +6,7 @@
 
 #include "routing/listing.h"
 #include "screens/help.h"
+#include "screens/map_screen.h"
 #include "screens/mileage.h"
 #include "screens/print_route.h"
 #include "screens/quit_question.h"
@@ -386,6 +387,8 @@ Next routeKeys(App& app) {
         mileageWindow(app);
         mouseHide(t);
       }
+    } else if (key == "G") {
+      showMap(app, lastRouteTrip(app));
     } else if (key == " ") {
       leaveForNewRoute(app);
       return Next::NewRoute;

@@ -27,6 +27,8 @@ struct Console {
   // Gives the real terminal back before another program runs in place of this one, or
   // before the program ends. Safe to call more than once.
   virtual void shutdown() = 0;
+  // True when the end can show the Unicode braille patterns of Cell::braille.
+  virtual bool showsBraille() const { return false; }
   // Shows every colour as one of four greys by its brightness, as a monochrome monitor
   // would (the display type Monochrome); the screen model keeps its colours.
   virtual void showInGreys(bool on) { (void)on; }
@@ -67,6 +69,8 @@ struct HeadlessConsole : Console {
   void shutdown() override {}
   bool greys = false;
   void showInGreys(bool on) override { greys = on; }
+  bool braille = true;
+  bool showsBraille() const override { return braille; }
 };
 
 // Script helpers for tests: keys("abc") types three keys; extended keys use the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "textio/cp437.h"
+
 namespace tv {
 
 namespace {
@@ -88,6 +90,14 @@ void putCell(Screen& s, int row, int col, uint8_t ch) {
   touch(s);
 }
 
+void putBraille(Screen& s, int row, int col, uint8_t dots) {
+  if (row < 1 || row > kRows || col < 1 || col > kCols) return;
+  // The code page's nearest is a middle dot.
+  s.cells[row - 1][col - 1] =
+      Cell{dots ? uint8_t(250) : uint8_t(' '), uint8_t(s.fg), uint8_t(s.bg), dots};
+  touch(s);
+}
+
 std::string rowText(const Screen& s, int row) {
   std::string out;
   if (row < 1 || row > kRows) return out;
@@ -97,6 +107,27 @@ std::string rowText(const Screen& s, int row) {
 
 std::string rowTextTrimmed(const Screen& s, int row) {
   std::string out = rowText(s, row);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::string rowUtf8(const Screen& s, int row) {
+  std::string out;
+  if (row < 1 || row > kRows) return out;
+  for (int c = 0; c < s.width; ++c) {
+    const Cell& cell = s.cells[row - 1][c];
+    const char32_t u = cell.braille ? char32_t(0x2800 + cell.braille) : cp437ToUnicode(cell.ch);
+    if (u < 0x80) {
+      out += char(u);
+    } else if (u < 0x800) {
+      out += char(0xC0 | (u >> 6));
+      out += char(0x80 | (u & 0x3F));
+    } else {
+      out += char(0xE0 | (u >> 12));
+      out += char(0x80 | ((u >> 6) & 0x3F));
+      out += char(0x80 | (u & 0x3F));
+    }
+  }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }

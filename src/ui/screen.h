@@ -15,11 +15,14 @@ namespace tv {
 constexpr int kRows = 25;
 constexpr int kCols = 80;
 
-// One screen cell: a code page 437 byte and PC colours 0..15.
+// One screen cell: a code page 437 byte and PC colours 0..15. A cell with braille dots
+// shows the Unicode braille pattern U+2800 + braille instead (the map), on an end that
+// can show it; ch then holds a stand-in of the code page.
 struct Cell {
   uint8_t ch = ' ';
   uint8_t fg = 7;
   uint8_t bg = 0;
+  uint8_t braille = 0;  // dots 1..8 as bits 0..7
   bool operator==(const Cell&) const = default;
 };
 
@@ -86,10 +89,15 @@ void newLine(Screen& s);
 void setWidth(Screen& s, int columns);
 // Writes one cell in the current colours without moving the print position.
 void putCell(Screen& s, int row, int col, uint8_t ch);
+// Writes one cell of braille dots (bits 0..7 for dots 1..8) in the current colours.
+void putBraille(Screen& s, int row, int col, uint8_t dots);
 // The row's characters as bytes over the current width (for tests and the ends).
 std::string rowText(const Screen& s, int row);
 // Trailing blanks removed.
 std::string rowTextTrimmed(const Screen& s, int row);
 const Cell& cellAt(const Screen& s, int row, int col);
+// The row as UTF-8 text, braille cells as their patterns, trailing blanks removed (the
+// headless end's picture of a screen).
+std::string rowUtf8(const Screen& s, int row);
 
 }  // namespace tv

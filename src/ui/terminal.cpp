@@ -155,6 +155,7 @@ struct TerminalConsole : Console {
   bool mono = false;
   bool greys = false;  // the display type Monochrome: colours shown as greys
   bool utf8 = true;
+  bool brailleGlyphs = true;  // the terminal shows Unicode braille patterns
   int colors = 8;
   std::array<short, 256> pairOf{};  // (fg * 16 + bg) -> colour pair, 0 = not made yet
   int nextPair = 1;
@@ -182,6 +183,9 @@ struct TerminalConsole : Console {
     ::setlocale(LC_CTYPE, "");
     utf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
     decoder.utf8 = utf8;
+    // The Linux console's fonts have no braille patterns.
+    const char* termType = std::getenv("TERM");
+    brailleGlyphs = utf8 && !(termType != nullptr && std::strncmp(termType, "linux", 5) == 0);
     gRestore.haveOriginal = ::tcgetattr(STDIN_FILENO, &gRestore.original) == 0;
 
     int fds[2];
@@ -325,6 +329,7 @@ struct TerminalConsole : Console {
   }
 
   bool supports40Columns() const override { return true; }
+  bool showsBraille() const override { return brailleGlyphs; }
   Clock::time_point now() const override { return Clock::now(); }
   void beep() override { ::beep(); }
 
@@ -343,7 +348,9 @@ struct TerminalConsole : Console {
     if (look.reverse) attrs |= A_REVERSE;
     const short pair = mono ? 0 : pairFor(look.fg, look.bg);
     wchar_t glyph[2] = {L' ', 0};
-    if (!look.hidden)
+    if (!look.hidden && cell.braille && brailleGlyphs)
+      glyph[0] = wchar_t(0x2800 + cell.braille);
+    else if (!look.hidden)
       glyph[0] =
           utf8 ? wchar_t(term::cp437ToUnicode(cell.ch)) : wchar_t(term::asciiFallback(cell.ch));
     cchar_t cc;
