@@ -64,6 +64,8 @@ python3 "$root/tools/test_network_tools.py"
 if [ $coords = yes ]; then
   node "$root/tools/check_distances.mjs" "$root/data/TALVORIN.DAT" | tail -n 30
   node "$root/tools/missing_places.mjs"
+  node "$root/tools/make_outlines.mjs" | cmp - "$root/src/output/us_outlines.cpp" ||
+    { echo "src/output/us_outlines.cpp is not what tools/make_outlines.mjs writes" >&2; exit 1; }
 else
   echo "(distance cross-check and missing places skipped: needs node, npm and the npm registry)"
 fi

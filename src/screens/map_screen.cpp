@@ -98,7 +98,7 @@ void titleRow(App& app, const std::string& text) {
 
 std::string tripTitle(const App& app, const MapTrip& trip) {
   const RoadNetwork& net = app.network;
-  if (trip.stops.size() < 2) return "Map of the Network";
+  if (trip.stops.size() < 2) return "No route yet: the map shows the network";
   std::string t =
       routeCityText(net, trip.stops.front()) + " to " + routeCityText(net, trip.stops.back());
   if (trip.stops.size() > 2) t += " (" + std::to_string(trip.stops.size() - 2) + " stops)";

@@ -27,7 +27,7 @@ struct HelpWindow {
 };
 
 const HelpWindow kSelection{"selection", [](App& a) { selectionHelp(a, "x"); }, 20, 48, 18};
-const HelpWindow kRoute{"route", [](App& a) { routeHelp(a); }, 20, 49, 17};
+const HelpWindow kRoute{"route", [](App& a) { routeHelp(a); }, 21, 49, 18};
 
 // A screen with something on every cell, so that closing can be checked to restore it.
 void fillScreen(RouteFixture& f) {
@@ -50,7 +50,7 @@ TEST(HelpWindows, SelectionHelpRows) {
       " Select ------ <enter> " + kBar + " Retrieve Routes ----- d",
       " To Quit ----------- Q " + kBar + " Mileage Rate -------- M",
       " Re-Run Last Route - R " + kBar + " Find a City --------- /",
-      " Back a Step ----- Esc " + kBar + std::string(24, ' '),
+      " Back a Step ----- Esc " + kBar + " Map of Last Route --- G",
   };
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE(i + 1);
@@ -77,6 +77,7 @@ TEST(HelpWindows, RouteHelpHasThePagingKeysTheRuleAndTheReturnLineBelow) {
       " First Page ----- Home " + kBar + " Last Page --------- End",
       " Print Route ------- P " + kBar + " Save to Disk -------- O",
       " Mileage Info ------ M " + kBar + " Quit Talvorin ------- Q",
+      " Map of the Route -- G " + kBar + std::string(24, ' '),
       std::string(49, '\xC4'),
       " Return to Selection Screen ---------- Space Bar",
       "",

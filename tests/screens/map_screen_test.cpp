@@ -10,10 +10,12 @@
 #include <random>
 #include <sstream>
 
+#include "app/commands.h"
 #include "output/map_view.h"
 #include "route_fixture.h"
 #include "screens/route_screen.h"
 #include "support/scratch_dir.h"
+#include "ui/terminal_codec.h"
 
 namespace tv {
 namespace {
@@ -115,6 +117,122 @@ TEST(MapScreen, Pictures) {
     f.mapOf(c.start, c.end);
     expectPicture(c.name, f.picture());
   }
+}
+
+// The cell and the dot of the map canvas where a place lands, drawn as drawMap draws it.
+struct DotAt {
+  int row, col;
+  int dx, dy;
+};
+DotAt dotAt(const MapFrame& frame, GeoPoint p, bool braille) {
+  const int w = braille ? 2 : 1, h = braille ? 4 : 2;
+  const MapXY at = toCanvas(frame, p);
+  const int x = int(std::floor(at.x)), y = int(std::floor(at.y));
+  return {y / h + 2, x / w + 1, x % w, y % h};
+}
+
+bool lit(const Cell& c, const DotAt& d, bool braille) {
+  if (!braille) return c.ch == 219 || c.ch == (d.dy == 0 ? 223 : 220);
+  static constexpr uint8_t kBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+  return (c.braille & kBit[d.dx][d.dy]) != 0;
+}
+
+TEST(MapScreen, EveryCityOfTheRouteLiesOnALitDot) {
+  std::mt19937 rng(18);
+  for (bool braille : {true, false}) {
+    for (int trial = 0; trial < 40; ++trial) {
+      const int start = int(rng() % 15) + 1;
+      int end = int(rng() % 15) + 1;
+      if (end == start) end = end % 15 + 1;
+      SCOPED_TRACE(std::to_string(start) + " to " + std::to_string(end) + (braille ? "" : " half"));
+      MapFixture f;
+      f.console.braille = braille;
+      f.mapOf(start, end);
+      const std::vector<int16_t> cities = lastRouteTrip(f.app).cities;
+      ASSERT_GE(cities.size(), 2u);
+      std::vector<GeoPoint> points;
+      for (int16_t c : cities) points.push_back({kPlaces[c - 1].lat, kPlaces[c - 1].lon});
+      const MapFrame frame = routeFrame(points, braille ? 160 : 80, braille ? 96 : 48);
+      for (size_t i = 0; i < cities.size(); ++i) {
+        const DotAt d = dotAt(frame, points[i], braille);
+        ASSERT_TRUE(d.row >= 2 && d.row <= 25 && d.col >= 1 && d.col <= 80)
+            << kPlaces[cities[i] - 1].name;
+        EXPECT_TRUE(lit(f.cell(d.row, d.col), d, braille)) << kPlaces[cities[i] - 1].name;
+      }
+    }
+  }
+}
+
+// Monochrome shows colours as greys, and a terminal without colour shows only the
+// bright ones bold: either way the route must stand out from the other roads.
+TEST(MapScreen, TheRouteIsBrighterThanTheRoadsWithoutColour) {
+  MapFixture f;
+  f.mapOf(1, 14);  // Seattle to Miami, through Denver and Dallas
+  const std::vector<GeoPoint> points = {{kPlaces[0].lat, kPlaces[0].lon},
+                                        {kPlaces[13].lat, kPlaces[13].lon}};
+  const MapFrame frame = routeFrame(points, 160, 96);
+  auto midway = [&](int a, int b) {
+    const Place &p = kPlaces[a - 1], &q = kPlaces[b - 1];
+    return f.cell(dotAt(frame, {(p.lat + q.lat) / 2, (p.lon + q.lon) / 2}, true).row,
+                  dotAt(frame, {(p.lat + q.lat) / 2, (p.lon + q.lon) / 2}, true).col);
+  };
+  const Cell route = midway(5, 15);  // Denver - Dallas, on the route
+  const Cell road = midway(6, 7);    // Omaha - Chicago, not on it
+  ASSERT_NE(route.braille, 0);
+  ASSERT_NE(road.braille, 0);
+  EXPECT_GT(term::monochromeGrey(route.fg), term::monochromeGrey(road.fg));
+  EXPECT_TRUE(term::cellLook(route.fg, route.bg, 8, true).bold);
+  EXPECT_FALSE(term::cellLook(road.fg, road.bg, 8, true).bold);
+}
+
+TEST(MapScreen, AnyKeyOrClickGivesBackTheRouteScreenAsItWas) {
+  struct Way {
+    const char* name;
+    void (*act)(MapFixture&);
+  };
+  const Way ways[] = {
+      {"key", [](MapFixture& f) { f.type("x"); }},
+      {"Esc", [](MapFixture& f) { f.key("Esc"); }},
+      {"click", [](MapFixture& f) { f.click(12, 40); }},
+      {"right click", [](MapFixture& f) { rightClickAt(f.console, 12, 40); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    MapFixture f;
+    f.app.route.start = 1;
+    f.app.route.end = 14;
+    ASSERT_TRUE(findRoute(f.app.network, f.app.searchMode, f.app.route));
+    EXPECT_TRUE(testing::runUntilIdle([&] { showRoute(f.app); }));
+    const Screen before = f.app.tui.screen;
+    f.key("G");
+    // The route screen takes the mouse before the keys: the click comes after the map
+    // is up.
+    f.pause(std::chrono::milliseconds(10));
+    way.act(f);
+    EXPECT_TRUE(testing::runUntilIdle([&] { routeKeys(f.app); }));
+    EXPECT_TRUE(f.app.tui.screen.cells == before.cells);
+    EXPECT_EQ(f.app.tui.screen.row, before.row);
+    EXPECT_EQ(f.app.tui.screen.col, before.col);
+    EXPECT_GT(f.app.tui.screen.version, before.version);
+  }
+}
+
+TEST(MapScreen, TheUtilitiesRowShowsTheLastRouteEvenAfterANewStartIsPicked) {
+  MapFixture f;
+  f.app.route.start = 9;
+  f.app.route.end = 12;
+  ASSERT_TRUE(findRoute(f.app.network, f.app.searchMode, f.app.route));
+  EXPECT_TRUE(testing::runUntilIdle([&] { showRoute(f.app); }));
+  // The selection screen has taken a new starting city since.
+  f.app.route.start = 3;
+  EXPECT_TRUE(testing::runUntilIdle([&] { runMenuCommand(f.app, 2, 6, ""); }));
+  EXPECT_EQ(f.row(1), "                  New York, NY to Boston, MA, 194 miles, 4:18");
+}
+
+TEST(MapScreen, WithoutARouteTheMapSaysSo) {
+  MapFixture f;
+  EXPECT_TRUE(testing::runUntilIdle([&] { runMenuCommand(f.app, 2, 6, ""); }));
+  EXPECT_NE(f.row(1).find("No route yet"), std::string::npos) << f.row(1);
 }
 
 }  // namespace
