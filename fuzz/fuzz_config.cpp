@@ -1,6 +1,6 @@
 // The configuration file: whatever bytes parse, writing the fields back and parsing
-// them again gives every field unchanged (the bytes after field 9 included), and a
-// second write gives the same bytes.
+// them again gives every field unchanged (the avoided road classes and the bytes after
+// them included), and a second write gives the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,7 +15,8 @@ bool sameFields(const tv::ConfigFile& a, const tv::ConfigFile& b) {
          a.printerCode == b.printerCode && a.printerName == b.printerName &&
          a.mileageFlag == b.mileageFlag && (a.mileageFlag != 1 || a.mileageRate == b.mileageRate) &&
          a.dataFileName == b.dataFileName && a.interstateMph == b.interstateMph &&
-         a.otherMph == b.otherMph && a.rest == b.rest;
+         a.otherMph == b.otherMph && a.avoid == b.avoid && a.avoidItem == b.avoidItem &&
+         a.rest == b.rest;
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ struct Options {
   bool byTime = false;
   Format format = Format::Text;
   RoadClasses avoid = 0;
+  bool avoidGiven = false;  // --avoid was given; else the configuration's classes apply
   bool all = false;
   std::vector<std::string> operands;
 };
@@ -59,8 +60,8 @@ struct Options {
 // operand. Unknown or unallowed options are usage errors.
 Options parseOptions(const std::vector<std::string>& args, const std::string& command,
                      unsigned allowed);
-// "interstate, us" for a set of classes.
-std::string classList(RoadClasses classes);
+// The classes a command leaves out: --avoid's when given, else the configuration's.
+RoadClasses avoidedClasses(const Options& o, const ConfigFile& cfg);
 
 // "Name, ST" in code page 437.
 std::string place(const RoadNetwork& net, int city);

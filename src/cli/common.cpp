@@ -108,31 +108,16 @@ const RoadNetwork& loadData(const std::string& base) {
   return net;
 }
 
-std::string classList(RoadClasses classes) {
-  std::string list;
-  for (int i = 0; i < kRoadClassCount; ++i) {
-    if (classes & classBit(RoadClass(i)))
-      list += (list.empty() ? "" : ", ") + std::string(roadClassName(RoadClass(i)));
-  }
-  return list;
-}
-
 namespace {
 
 RoadClasses parseClasses(const std::string& list) {
   RoadClasses set = 0;
-  size_t from = 0;
-  for (;;) {
-    const size_t comma = list.find(',', from);
-    const std::string name = list.substr(from, comma == std::string::npos ? comma : comma - from);
-    RoadClass c;
-    if (!roadClassFromName(name, c))
-      throw Failure{kUsageError, "unknown road class '" + name + "' for --avoid; the classes are " +
-                                     classList(RoadClasses((1u << kRoadClassCount) - 1))};
-    set |= classBit(c);
-    if (comma == std::string::npos) return set;
-    from = comma + 1;
-  }
+  std::string unknown;
+  if (!parseClassList(list, set, &unknown))
+    throw Failure{kUsageError, "unknown road class '" + unknown +
+                                   "' for --avoid; the classes are " + classList(kAllRoadClasses) +
+                                   " (none avoids nothing)"};
+  return set;
 }
 
 Format parseFormat(const std::string& name) {
@@ -143,6 +128,10 @@ Format parseFormat(const std::string& name) {
 }
 
 }  // namespace
+
+RoadClasses avoidedClasses(const Options& o, const ConfigFile& cfg) {
+  return o.avoidGiven ? o.avoid : RoadClasses(cfg.avoid & kAllRoadClasses);
+}
 
 Options parseOptions(const std::vector<std::string>& args, const std::string& command,
                      unsigned allowed) {
@@ -173,7 +162,9 @@ Options parseOptions(const std::vector<std::string>& args, const std::string& co
     } else if (name == "--format" && (allowed & kFormatOption)) {
       o.format = parseFormat(value());
     } else if (name == "--avoid" && (allowed & kAvoidOption)) {
-      o.avoid |= parseClasses(value());
+      const RoadClasses set = parseClasses(value());
+      o.avoid = set == 0 ? 0 : RoadClasses(o.avoid | set);
+      o.avoidGiven = true;
     } else {
       throw usageError("unknown option '" + a + "' for " + command);
     }

@@ -236,7 +236,7 @@ int tableCommand(const std::vector<std::string>& args) {
                                    std::to_string(long(have / 1e6)) + " MB here"};
   std::vector<std::vector<std::optional<long long>>> rows;
   try {
-    rows = distances(net, cfg, o.byTime, o.avoid, cities);
+    rows = distances(net, cfg, o.byTime, avoidedClasses(o, cfg), cities);
   } catch (const std::bad_alloc&) {
     throw Failure{kFileError, "a table of " + std::to_string(cities.size()) +
                                   " cities needs more memory than there is"};

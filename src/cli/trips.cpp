@@ -8,6 +8,7 @@
 #include "routing/legs.h"
 #include "routing/listing.h"
 #include "routing/search.h"
+#include "routing/trip.h"
 #include "textio/textio.h"
 
 namespace tv::cli {
@@ -41,16 +42,11 @@ std::vector<std::string> stopsFromInput() {
   return stops;
 }
 
-std::string noRouteMessage(const RoadNetwork& net, SearchMode mode, const RouteState& tried,
-                           int from, int to) {
+std::string noRouteMessage(const RoadNetwork& net, SearchMode mode, RoadClasses avoid, int from,
+                           int to) {
   std::string pair = "from " + place(net, from) + " to " + place(net, to);
-  if (tried.avoid != 0) {
-    RouteState plain;
-    plain.start = int16_t(from);
-    plain.end = int16_t(to);
-    if (findRoute(net, mode, plain))
-      return "the avoided road classes (" + classList(tried.avoid) + ") leave no route " + pair;
-  }
+  if (avoidanceBlocks(net, mode, from, to, avoid))
+    return "the avoided road classes (" + classList(avoid) + ") leave no route " + pair;
   return "no route " + pair;
 }
 
@@ -152,44 +148,35 @@ int routeCommand(const std::vector<std::string>& args) {
   lo.otherMph = st.otherMph;
 
   RouteState r;  // one search state for all pairs: its storage is reused
-  r.avoid = o.avoid;
+  r.avoid = avoidedClasses(o, cfg);
+  std::vector<int16_t> cities(stops.begin(), stops.end());
+  TripParts parts;
+  const int failed = findTrip(net, mode, cities, r, parts);
+  if (failed >= 0) {
+    std::string message =
+        noRouteMessage(net, mode, r.avoid, stops[size_t(failed)], stops[size_t(failed) + 1]);
+    if (stops.size() > 2)
+      message +=
+          " (stops " + std::to_string(failed + 1) + " and " + std::to_string(failed + 2) + ")";
+    say(message);
+    return kNoRoute;
+  }
   LegCursor cursor;
   std::string text;
+  if (o.format == Format::Text) {
+    for (const std::vector<int16_t>& part : parts)
+      for (const std::string& line : tripListing(net, {part}, r.avoid, cursor, lo))
+        text += line + "\r\n";
+  }
+  LegList list;
+  buildTripLegList(net, parts, r.avoid, cursor, list, st.interstateMph, st.otherMph,
+                   st.mileageRate);
   std::vector<Leg> legs;
-  long long miles = 0, minutes = 0;
-  for (size_t i = 1; i < stops.size(); ++i) {
-    r.start = int16_t(stops[i - 1]);
-    r.end = int16_t(stops[i]);
-    if (!findRoute(net, mode, r)) {
-      std::string message = noRouteMessage(net, mode, r, stops[i - 1], stops[i]);
-      if (stops.size() > 2)
-        message += " (stops " + std::to_string(i) + " and " + std::to_string(i + 1) + ")";
-      say(message);
-      return kNoRoute;
-    }
-    if (o.format == Format::Text) {
-      for (const std::string& line : routeListing(net, r, cursor, lo)) text += line + "\r\n";
-      continue;
-    }
-    const std::vector<int16_t> chain = routeCities(r);
-    startWalk(cursor);
-    cursor.avoid = r.avoid;
-    for (size_t k = 1; k < chain.size(); ++k) {
-      cursor.city = chain[k - 1];
-      cursor.next = chain[k];
-      nextLeg(net, cursor, st.interstateMph, st.otherMph);
-      Leg l;
-      l.from = chain[k - 1];
-      l.to = chain[k];
-      l.routeCode = cursor.routeCode;
-      l.miles = cursor.legMiles;
-      l.minutes = static_cast<long long>(cursor.legHours) * 60 + cursor.legMinutes;
-      miles += l.miles;
-      minutes += l.minutes;
-      l.totalMiles = miles;
-      l.totalMinutes = minutes;
-      legs.push_back(l);
-    }
+  for (int e = 1; e < list.count; ++e) {
+    const LegEntry& l = list.entries[size_t(e)];
+    legs.push_back(Leg{l.city, list.entries[size_t(e) + 1].city, l.routeCode, l.legMiles,
+                       static_cast<long long>(l.legHours) * 60 + l.legMinutes, l.totalMiles,
+                       static_cast<long long>(l.totalHours) * 60 + l.totalMinutes});
   }
   if (o.format == Format::Json) text = tripJson(net, st, o.byTime, stops, legs);
   if (o.format == Format::Csv) text = tripCsv(net, legs);

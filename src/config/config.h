@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "routing/road_class.h"
+
 namespace tv {
 
 inline constexpr const char* kConfigFile = "TALVORIN.CFG";
@@ -24,8 +26,15 @@ struct ConfigFile {
   std::string dataFileName = "TALVORIN";
   int interstateMph = 55;
   int otherMph = 45;
-  std::string rest;  // bytes after field 9, copied unchanged by every writer
+  std::string rest;  // bytes after field 9 and the avoid line, copied unchanged by every writer
+  // The road classes routes leave out: a line "Avoid: turnpike, ramp" (or "Avoid: none")
+  // after field 9. Without the line nothing is avoided and none is written back.
+  RoadClasses avoid = 0;
+  bool avoidItem = false;  // the file had the line
 };
+
+// The avoided-classes line without its line end: "Avoid: turnpike, ramp", "Avoid: none".
+std::string avoidItemText(RoadClasses avoid);
 
 // The longest data file name (the part after the last '/'): with ".DAT" it fills the
 // 255 bytes a file name can have.
@@ -72,6 +81,7 @@ struct Settings {
   int otherMph = 45;
   int16_t homeCity = 0;
   bool homeCityInForce = false;
+  RoadClasses avoid = 0;  // road classes routes leave out
 };
 
 // Slot -> text colour for display code 0 (Color) and 1 (Monochrome).

@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "config/config.h"
@@ -54,7 +55,29 @@ void checkDataFileName(const std::string& name) {
   }
 }
 
+constexpr std::string_view kAvoidLabel = "Avoid:";
+
+// The avoided-classes line at the start of the rest, when it is one: the line is taken
+// out of the rest. Any other line (or one naming an unknown class) stays where it is.
+void takeAvoidItem(ConfigFile& c) {
+  const std::string_view rest = c.rest;
+  if (rest.substr(0, kAvoidLabel.size()) != kAvoidLabel) return;
+  size_t end = rest.find('\n');
+  const size_t next = end == std::string_view::npos ? rest.size() : end + 1;
+  if (end == std::string_view::npos) end = rest.size();
+  if (end > 0 && rest[end - 1] == '\r') --end;
+  RoadClasses set = 0;
+  if (!parseClassList(rest.substr(kAvoidLabel.size(), end - kAvoidLabel.size()), set)) return;
+  c.avoid = set;
+  c.avoidItem = true;
+  c.rest.erase(0, next);
+}
+
 }  // namespace
+
+std::string avoidItemText(RoadClasses avoid) {
+  return std::string(kAvoidLabel) + " " + (avoid == 0 ? "none" : classList(avoid));
+}
 
 ConfigFile readConfigFile(const std::filesystem::path& path, bool checkSpeeds) {
   std::string bytes;
@@ -76,6 +99,7 @@ ConfigFile parseConfigFile(std::string bytes, bool checkSpeeds) {
   c.interstateMph = field(8, "speed for 65 mph areas", [&] { return readInteger(r); });
   c.otherMph = field(9, "speed for 55 mph areas", [&] { return readInteger(r); });
   c.rest = r.data.substr(r.pos);
+  takeAvoidItem(c);
   if (checkSpeeds) {
     checkSpeed(8, "speed for 65 mph areas", c.interstateMph);
     checkSpeed(9, "speed for 55 mph areas", c.otherMph);
@@ -113,6 +137,7 @@ std::string configFileBytes(const ConfigFile& c) {
   endLine(w);
   writeItem(w, (long long)c.otherMph);
   endLine(w);
+  if (c.avoidItem || c.avoid != 0) writeLine(w, avoidItemText(c.avoid));
   w.bytes += c.rest;
   return w.bytes;
 }

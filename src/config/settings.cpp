@@ -26,6 +26,7 @@ void applyConfigFile(Settings& s, const ConfigFile& c) {
   s.dataFileName = c.dataFileName;
   s.interstateMph = c.interstateMph;
   s.otherMph = c.otherMph;
+  s.avoid = c.avoid & kAllRoadClasses;
 }
 
 }  // namespace tv

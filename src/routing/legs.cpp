@@ -116,37 +116,52 @@ void startWalk(LegCursor& cursor) {
 
 Money buildLegList(const RoadNetwork& net, const RouteState& route, LegCursor& cursor,
                    LegList& list, int interstateMph, int otherMph, float mileageRate) {
+  return buildTripLegList(net, {routeCities(route)}, route.avoid, cursor, list, interstateMph,
+                          otherMph, mileageRate);
+}
+
+Money buildTripLegList(const RoadNetwork& net, const TripParts& parts, RoadClasses avoid,
+                       LegCursor& cursor, LegList& list, int interstateMph, int otherMph,
+                       float mileageRate) {
   startWalk(cursor);
-  cursor.avoid = route.avoid;
+  cursor.avoid = avoid;
   list.entries.clear();
   list.count = 0;
-  const std::vector<int16_t> cities = routeCities(route);
-  if (cities.size() < 2) return 0;
+  if (parts.empty() || parts.front().size() < 2) return 0;
 
-  list.entries.resize(cities.size() + 1);  // entries[0] is never used
-  for (size_t i = 1; i < cities.size(); ++i) {
-    cursor.city = cities[i - 1];
-    cursor.next = cities[i];
-    nextLeg(net, cursor, interstateMph, otherMph);
-    LegEntry& e = list.entries[i];
-    e.cityName = net.name[cursor.city];
-    e.stateCode = net.state[cursor.city];
-    e.routePrefix = cursor.routePrefix;
-    e.routeNumber = cursor.routeNumber;
-    e.legMiles = cursor.legMiles;
-    e.totalMiles = cursor.totalMiles;
-    e.legHours = static_cast<int16_t>(cursor.legHours);
-    e.legMinutes = cursor.legMinutes;
-    e.totalHours = static_cast<int32_t>(cursor.totalHours);
-    e.totalMinutes = cursor.totalMinutes;
+  list.entries.emplace_back();  // entries[0] is never used
+  int16_t last = parts.front().front();
+  for (size_t p = 0; p < parts.size(); ++p) {
+    const std::vector<int16_t>& cities = parts[p];
+    for (size_t i = 1; i < cities.size(); ++i) {
+      cursor.city = cities[i - 1];
+      cursor.next = cities[i];
+      nextLeg(net, cursor, interstateMph, otherMph);
+      LegEntry& e = list.entries.emplace_back();
+      e.city = cursor.city;
+      e.stop = i == 1 ? int(p) : 0;
+      e.routeCode = cursor.routeCode;
+      e.cityName = net.name[cursor.city];
+      e.stateCode = net.state[cursor.city];
+      e.routePrefix = cursor.routePrefix;
+      e.routeNumber = cursor.routeNumber;
+      e.legMiles = cursor.legMiles;
+      e.totalMiles = cursor.totalMiles;
+      e.legHours = static_cast<int16_t>(cursor.legHours);
+      e.legMinutes = cursor.legMinutes;
+      e.totalHours = static_cast<int32_t>(cursor.totalHours);
+      e.totalMinutes = cursor.totalMinutes;
+      last = cursor.next;
+    }
   }
-  LegEntry& last = list.entries[cities.size()];
-  last.cityName = net.name[cities.back()];
-  last.stateCode = net.state[cities.back()];
-  last.totalMiles = cursor.totalMiles;
-  last.totalHours = static_cast<int32_t>(cursor.totalHours);
-  last.totalMinutes = cursor.totalMinutes;
-  list.count = static_cast<int>(cities.size());
+  LegEntry& dest = list.entries.emplace_back();
+  dest.city = last;
+  dest.cityName = net.name[last];
+  dest.stateCode = net.state[last];
+  dest.totalMiles = cursor.totalMiles;
+  dest.totalHours = static_cast<int32_t>(cursor.totalHours);
+  dest.totalMinutes = cursor.totalMinutes;
+  list.count = static_cast<int>(list.entries.size()) - 1;
   return routeCostOf(cursor.totalMiles, mileageRate);
 }
 

@@ -8,6 +8,7 @@
 #include "network/network.h"
 #include "routing/road_class.h"
 #include "routing/search.h"
+#include "routing/trip.h"
 
 namespace tv {
 
@@ -28,6 +29,9 @@ struct LegCursor {
 };
 
 struct LegEntry {
+  int16_t city = 0;  // where the leg begins (the destination entry: the last city)
+  int stop = 0;      // n when the city is stop n of a trip, else 0
+  int16_t routeCode = 0;
   std::string cityName;
   std::string stateCode;
   std::string routePrefix;
@@ -71,5 +75,11 @@ void nextLeg(const RoadNetwork& net, LegCursor& cursor, int interstateMph, int o
 // total miles x rate.
 Money buildLegList(const RoadNetwork& net, const RouteState& route, LegCursor& cursor,
                    LegList& list, int interstateMph, int otherMph, float mileageRate);
+// The same for a trip: the legs of every part in order, the running totals carried on
+// across the stops, each stop's entry numbered; routeCost is of the whole trip. Empty
+// when the first part has fewer than two cities.
+Money buildTripLegList(const RoadNetwork& net, const TripParts& parts, RoadClasses avoid,
+                       LegCursor& cursor, LegList& list, int interstateMph, int otherMph,
+                       float mileageRate);
 
 }  // namespace tv

@@ -2,6 +2,7 @@
 // title block and its form feed.
 #include "routing/listing.h"
 
+#include "routing/road_class.h"
 #include "textio/textio.h"
 
 namespace tv {
@@ -41,16 +42,35 @@ std::string routeCityText(const RoadNetwork& net, int city) {
   return net.name[size_t(city)] + ", " + net.state[size_t(city)];
 }
 
+std::string toLineText(const RoadNetwork& net, int end, int stops) {
+  std::string text = "To " + routeCityText(net, end);
+  if (stops > 0) text += " by " + std::to_string(stops) + (stops == 1 ? " stop" : " stops");
+  return text;
+}
+
+std::string stopRowText(const RoadNetwork& net, int stop, int city) {
+  return "== Stop " + std::to_string(stop) + ": " + routeCityText(net, city) + " ==";
+}
+
+std::string avoidingText(RoadClasses avoid) {
+  return avoid == 0 ? "" : "Avoiding: " + avoidedText(avoid);
+}
+
 std::vector<std::string> routeListing(const RoadNetwork& net, const RouteState& route,
                                       LegCursor& cursor, const ListingOptions& options) {
+  return tripListing(net, {routeCities(route)}, route.avoid, cursor, options);
+}
+
+std::vector<std::string> tripListing(const RoadNetwork& net, const TripParts& parts,
+                                     RoadClasses avoid, LegCursor& cursor,
+                                     const ListingOptions& options) {
   std::vector<std::string> lines;
-  const std::vector<int16_t> cities = routeCities(route);
-  if (cities.size() < 2) return lines;
-  const int first = cities.front(), last = cities.back();
+  if (parts.empty() || parts.front().size() < 2 || parts.back().size() < 2) return lines;
+  const int first = parts.front().front(), last = parts.back().back();
   auto place = [&](int city) { return routeCityText(net, city); };
 
   lines.push_back(centred(options.modeTitle + " Route From " + place(first)));
-  lines.push_back(centred("To " + place(last)));
+  lines.push_back(centred(toLineText(net, last, int(parts.size()) - 1)));
   lines.emplace_back();
   lines.emplace_back();
   lines.push_back(spaces(4) + "CITY" + spaces(18) + "ROUTE" + spaces(7) + "DISTANCE" + spaces(4) +
@@ -58,29 +78,34 @@ std::vector<std::string> routeListing(const RoadNetwork& net, const RouteState& 
   lines.push_back(spaces(4) + std::string(72, static_cast<char>(options.heavyRule)));
 
   startWalk(cursor);
-  cursor.avoid = route.avoid;
-  for (size_t i = 1; i < cities.size(); ++i) {
-    cursor.city = cities[i - 1];
-    cursor.next = cities[i];
-    nextLeg(net, cursor, options.interstateMph, options.otherMph);
-    const std::string& name = net.name[cursor.city];
-    const std::string& state = net.state[cursor.city];
-    // The state's length is added, as the layout has always done: with two-letter
-    // states the route text starts in column 27 (25 for a route without a number).
-    std::string line = spaces(4) + place(cursor.city);
-    if (cursor.routeNumber == 0) {
-      line += spaces(14 - len(name) + len(state)) + cursor.routePrefix + spaces(5);
-    } else {
-      const int shown = cursor.routeNumber < 0 ? -int(cursor.routeNumber) : cursor.routeNumber;
-      line += spaces(16 - len(name) + len(state)) + cursor.routePrefix +
-              formatPicture("###", {double(shown)});
+  cursor.avoid = avoid;
+  for (size_t p = 0; p < parts.size(); ++p) {
+    const std::vector<int16_t>& cities = parts[p];
+    if (p > 0 && !cities.empty())
+      lines.push_back(spaces(4) + stopRowText(net, int(p), cities.front()));
+    for (size_t i = 1; i < cities.size(); ++i) {
+      cursor.city = cities[i - 1];
+      cursor.next = cities[i];
+      nextLeg(net, cursor, options.interstateMph, options.otherMph);
+      const std::string& name = net.name[cursor.city];
+      const std::string& state = net.state[cursor.city];
+      // The state's length is added, as the layout has always done: with two-letter
+      // states the route text starts in column 27 (25 for a route without a number).
+      std::string line = spaces(4) + place(cursor.city);
+      if (cursor.routeNumber == 0) {
+        line += spaces(14 - len(name) + len(state)) + cursor.routePrefix + spaces(5);
+      } else {
+        const int shown = cursor.routeNumber < 0 ? -int(cursor.routeNumber) : cursor.routeNumber;
+        line += spaces(16 - len(name) + len(state)) + cursor.routePrefix +
+                formatPicture("###", {double(shown)});
+      }
+      line += spaces(10 - len(cursor.routePrefix)) +
+              formatPicture("####", {double(cursor.legMiles)}) + spaces(7) +
+              formatPicture("####", {double(cursor.totalMiles)});
+      line += spaces(4) + timeImage(cursor.legHours, cursor.legMinutes);
+      line += spaces(6) + timeImage(cursor.totalHours, cursor.totalMinutes);
+      lines.push_back(line);
     }
-    line += spaces(10 - len(cursor.routePrefix)) +
-            formatPicture("####", {double(cursor.legMiles)}) + spaces(7) +
-            formatPicture("####", {double(cursor.totalMiles)});
-    line += spaces(4) + timeImage(cursor.legHours, cursor.legMinutes);
-    line += spaces(6) + timeImage(cursor.totalHours, cursor.totalMinutes);
-    lines.push_back(line);
   }
 
   lines.push_back(spaces(4) + std::string(72, static_cast<char>(options.lightRule)));
@@ -102,6 +127,7 @@ std::vector<std::string> routeListing(const RoadNetwork& net, const RouteState& 
   lines.push_back(
       spaces(16) + "Interstates =" + numberImage(static_cast<long long>(options.interstateMph)) +
       "Mph and Non-Interstates =" + numberImage(static_cast<long long>(options.otherMph)) + "Mph");
+  if (avoid != 0) lines.push_back(spaces(16) + avoidingText(avoid));
   return lines;
 }
 

@@ -30,5 +30,19 @@ std::string routeCityText(const RoadNetwork& net, int city);
 // line, the optional cost lines and the speeds line. Walks the route with nextLeg.
 std::vector<std::string> routeListing(const RoadNetwork& net, const RouteState& route,
                                       LegCursor& cursor, const ListingOptions& options);
+// The listing of a trip: the same layout over the legs of every part in order, the
+// totals carried on across the stops, a row "== Stop 1: Name, ST ==" before the legs
+// from each stop, and the to-line naming the number of stops. With classes avoided, a
+// last line names them. One part and nothing avoided is routeListing's listing.
+std::vector<std::string> tripListing(const RoadNetwork& net, const TripParts& parts,
+                                     RoadClasses avoid, LegCursor& cursor,
+                                     const ListingOptions& options);
+
+// "To Reno, NV", and for a trip with stops "To Reno, NV by 2 stops".
+std::string toLineText(const RoadNetwork& net, int end, int stops);
+// "== Stop 2: Denver, CO ==".
+std::string stopRowText(const RoadNetwork& net, int stop, int city);
+// "Avoiding: turnpikes"; "" when nothing is avoided.
+std::string avoidingText(RoadClasses avoid);
 
 }  // namespace tv

@@ -1,10 +1,21 @@
 #include "routing/road_class.h"
 
+#include <vector>
+
 namespace tv {
 namespace {
 
 constexpr const char* kNames[kRoadClassCount] = {"interstate", "us",   "state",
                                                  "turnpike",   "ramp", "other"};
+
+constexpr const char* kWords[kRoadClassCount] = {"Interstates", "US routes", "state routes",
+                                                 "turnpikes",   "ramps",     "other roads"};
+
+std::string_view trimBlanks(std::string_view s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
 
 }  // namespace
 
@@ -30,6 +41,51 @@ bool roadClassFromName(std::string_view name, RoadClass& out) {
     }
   }
   return false;
+}
+
+const char* roadClassWords(RoadClass c) {
+  return kWords[static_cast<int>(c)];
+}
+
+std::string avoidedText(RoadClasses set) {
+  std::vector<const char*> words;
+  for (int i = 0; i < kRoadClassCount; ++i)
+    if (set & classBit(RoadClass(i))) words.push_back(kWords[i]);
+  std::string text;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " and " : ", ";
+    text += words[i];
+  }
+  return text;
+}
+
+std::string classList(RoadClasses set) {
+  std::string list;
+  for (int i = 0; i < kRoadClassCount; ++i)
+    if (set & classBit(RoadClass(i))) list += (list.empty() ? "" : ", ") + std::string(kNames[i]);
+  return list;
+}
+
+bool parseClassList(std::string_view list, RoadClasses& out, std::string* unknown) {
+  if (trimBlanks(list) == "none") {
+    out = 0;
+    return true;
+  }
+  RoadClasses set = 0;
+  for (;;) {
+    const size_t comma = list.find(',');
+    RoadClass c;
+    const std::string_view name = trimBlanks(list.substr(0, comma));
+    if (!roadClassFromName(name, c)) {
+      if (unknown) *unknown = name;
+      return false;
+    }
+    set |= classBit(c);
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  out = set;
+  return true;
 }
 
 std::string roadText(int code) {

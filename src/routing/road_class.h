@@ -14,6 +14,7 @@ inline constexpr int kRoadClassCount = 6;
 
 // A set of road classes, one bit per class; 0 is the empty set.
 using RoadClasses = uint8_t;
+inline constexpr RoadClasses kAllRoadClasses = (1u << kRoadClassCount) - 1;
 inline constexpr RoadClasses classBit(RoadClass c) {
   return static_cast<RoadClasses>(1u << static_cast<unsigned>(c));
 }
@@ -37,6 +38,19 @@ inline bool inClasses(RoadClasses set, int routeCode) {
 const char* roadClassName(RoadClass c);
 // The class of a name as roadClassName gives it; false for any other text.
 bool roadClassFromName(std::string_view name, RoadClass& out);
+
+// "Interstates", "US routes", "state routes", "turnpikes", "ramps", "other roads": the
+// class as the program's screens and listings name it.
+const char* roadClassWords(RoadClass c);
+// The classes in those words: "turnpikes", "Interstates and turnpikes", "US routes,
+// state routes and ramps"; "" for the empty set.
+std::string avoidedText(RoadClasses set);
+// The names roadClassName gives, separated by ", ": "interstate, turnpike".
+std::string classList(RoadClasses set);
+// A list of names as classList gives it ("none" alone for the empty set), the commas
+// possibly followed or led by blanks. False, and out untouched, for any other text;
+// unknown then gets the first name that is no class.
+bool parseClassList(std::string_view list, RoadClasses& out, std::string* unknown = nullptr);
 
 // The designation as one word: "I-80", "US-30", "TURNPIKE", "1000" (no class).
 std::string roadText(int routeCode);

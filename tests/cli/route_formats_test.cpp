@@ -333,6 +333,40 @@ TEST_F(RouteFormats, AvoidedClassesChangeTheRoute) {
   const std::string text = run({"route", "--avoid", "turnpike", "2", "4"}).out;
   EXPECT_NE(text.find("Decatur, IL           I- 72"), std::string::npos) << text;
   EXPECT_NE(text.find("Springfield, IL       I- 55"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n                Avoiding: turnpikes\r\n"), std::string::npos) << text;
+  EXPECT_EQ(run({"route", "2", "4"}).out.find("Avoiding"), std::string::npos);
+}
+
+// The classes avoided in TALVORIN.CFG apply unless --avoid is given; "--avoid none"
+// clears them, for route and table alike.
+TEST_F(RouteFormats, AvoidedClassesFromTheConfiguration) {
+  ConfigFile c;
+  c.avoid = classBit(RoadClass::Turnpike);
+  testing::writeFile(dir / kConfigFile, configFileBytes(c));
+  auto roads = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"route", "--format", "json"});
+    const CliResult r = run(args);
+    EXPECT_EQ(r.exit, 0) << r.err;
+    std::string list;
+    const Json j = parseJson(r.out);
+    for (const Json& leg : j["legs"].items) list += leg["road"].text + " ";
+    return list;
+  };
+  EXPECT_EQ(roads({"2", "4"}), "I-72 I-55 ");
+  EXPECT_EQ(roads({"--avoid", "none", "2", "4"}), "US-51 TURNPIKE ");
+  EXPECT_EQ(roads({"--avoid", "ramp", "2", "4"}), "US-51 TURNPIKE ");
+  EXPECT_EQ(roads({"--avoid", "us", "--avoid", "none", "2", "4"}), "US-51 TURNPIKE ");
+  const std::string table = run({"table", "--format", "csv", "2", "4"}).out;
+  const std::string plain = run({"table", "--format", "csv", "--avoid", "none", "2", "4"}).out;
+  EXPECT_NE(table, plain);
+  EXPECT_EQ(table, run({"table", "--format", "csv", "--avoid", "turnpike", "2", "4"}).out);
+  // Springfield has interstates only: the message names what the file avoids.
+  c.avoid = classBit(RoadClass::Interstate);
+  testing::writeFile(dir / kConfigFile, configFileBytes(c));
+  const CliResult r = run({"route", "1", "4"});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.err.find("the avoided road classes (interstate) leave no route"), std::string::npos)
+      << r.err;
 }
 
 }  // namespace

@@ -36,6 +36,52 @@ TEST(ConfigFile, RoundTrip) {
   EXPECT_NE(d.read(kConfigFile).find(" .24 \r\n"), std::string::npos);
 }
 
+// The avoided road classes: a line after field 9, read into the fields and written back
+// in place; a file without it avoids nothing and is written back unchanged, and a line
+// that is not a list of classes stays in the rest.
+TEST(ConfigFile, AvoidedClassesLine) {
+  const std::string head = " 0 \r\nColor\r\n 0 \r\nOther\r\n 0 \r\nTALVORIN\r\n 55 \r\n 45 \r\n";
+  const RoadClasses tolls = classBit(RoadClass::Turnpike), ramps = classBit(RoadClass::Ramp);
+  struct Case {
+    std::string after;  // the bytes after field 9
+    RoadClasses avoid;
+    bool item;
+    std::string rest;
+    std::string written;  // after field 9 once written back
+  };
+  const Case cases[] = {
+      {"", 0, false, "", ""},
+      {"extra\r\n", 0, false, "extra\r\n", "extra\r\n"},
+      {"Avoid: turnpike, ramp\r\nextra\r\n", RoadClasses(tolls | ramps), true, "extra\r\n",
+       "Avoid: turnpike, ramp\r\nextra\r\n"},
+      {"Avoid:ramp,turnpike\n", RoadClasses(tolls | ramps), true, "", "Avoid: turnpike, ramp\r\n"},
+      {"Avoid: none\r\n", 0, true, "", "Avoid: none\r\n"},
+      {"Avoid: turnpike", tolls, true, "", "Avoid: turnpike\r\n"},
+      {"Avoid: tolls\r\n", 0, false, "Avoid: tolls\r\n", "Avoid: tolls\r\n"},
+      {"extra\r\nAvoid: turnpike\r\n", 0, false, "extra\r\nAvoid: turnpike\r\n",
+       "extra\r\nAvoid: turnpike\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    const ConfigFile f = parseConfigFile(head + c.after);
+    EXPECT_EQ(f.avoid, c.avoid);
+    EXPECT_EQ(f.avoidItem, c.item);
+    EXPECT_EQ(f.rest, c.rest);
+    EXPECT_EQ(configFileBytes(f), head + c.written);
+    Settings s;
+    applyConfigFile(s, f);
+    EXPECT_EQ(s.avoid, c.avoid);
+  }
+  // Choosing classes in a file without the line adds it before the rest; clearing them
+  // keeps a line that says so.
+  ConfigFile f = parseConfigFile(head + "extra\r\n");
+  f.avoid = tolls;
+  EXPECT_EQ(configFileBytes(f), head + "Avoid: turnpike\r\nextra\r\n");
+  f = parseConfigFile(configFileBytes(f));
+  f.avoid = 0;
+  EXPECT_EQ(configFileBytes(f), head + "Avoid: none\r\nextra\r\n");
+}
+
 TEST(ConfigFile, Failures) {
   ScratchDir d;
   const std::filesystem::path dir = d.path;

@@ -92,9 +92,11 @@ TEST(AvoidedClasses, SameAsTheLinearScanOnTheReducedNetwork) {
           ASSERT_EQ(reused.routeSwapped, slow.routeSwapped);
           ASSERT_EQ(reused.labels.cost, slow.labels.cost);
           ASSERT_EQ(reused.labels.link, slow.labels.link);
-          // The legs come from the connections that remain.
+          // The legs come from the connections that remain (both listings name the
+          // avoided classes).
           LegCursor a, b;
           ListingOptions o;
+          slow.avoid = avoid;
           ASSERT_EQ(routeListing(net, reused, a, o), routeListing(reduced, slow, b, o));
           found += slow.found;
           RouteState all;
