@@ -1,7 +1,7 @@
 // The companion's city names. The input is a network file, a zero byte and an
 // argument. For every network the loader accepts: an argument is either refused as a
-// usage error or names a live city, by its number or by a "Name, ST" whose name part
-// is the city's name (ignoring case and blanks); and each live city's own "Name, ST"
+// usage error or names a live city, by its number or by a name part that is the
+// city's name as a person may type it (nameKey); and each live city's own "Name, ST"
 // names that city, or is refused as ambiguous among cities that include it.
 #include <cstddef>
 #include <cstdint>
@@ -12,23 +12,16 @@
 
 namespace {
 
-std::string fold(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    if (c == ' ') {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-      continue;
-    }
-    out += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-  }
-  if (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
+// The argument names city c: its name part, before the last comma, before a last word
+// of two letters, or the whole text, is the city's name as a person may type it.
 bool namedBy(const tv::RoadNetwork& net, int c, const std::string& form) {
+  const std::string key = tv::cli::nameKey(net.name[size_t(c)]);
   const size_t comma = form.rfind(',');
-  return comma != std::string::npos &&
-         fold(std::string_view(form).substr(0, comma)) == fold(net.name[size_t(c)]);
+  if (comma != std::string::npos) return tv::cli::nameKey(form.substr(0, comma)) == key;
+  if (tv::cli::nameKey(form) == key) return true;
+  const size_t last = form.find_last_not_of(' ');
+  return last != std::string::npos && last >= 2 &&
+         tv::cli::nameKey(form.substr(0, last - 1)) == key;
 }
 
 }  // namespace

@@ -81,7 +81,132 @@ std::string candidates(const RoadNetwork& net, const std::string& arg) {
   return text + "Give a city by its number or as \"Name, ST\".";
 }
 
+// How a name part is compared: exactly (outer blanks aside), ignoring case and repeated
+// blanks, or as a person types it (nameKey).
+enum class Match { Exact, Folded, Forgiving };
+
+std::string comparable(std::string_view s, Match m) {
+  return m == Match::Exact ? trim(s) : m == Match::Folded ? folded(s, true) : nameKey(s);
+}
+
+// The live cities whose name (and state, when one is given) is the text under m.
+void addNamed(const RoadNetwork& net, std::string_view name, const std::string* state, Match m,
+              std::vector<int>& found) {
+  const std::string n = comparable(name, m);
+  const std::string s = state ? comparable(*state, m == Match::Exact ? m : Match::Folded) : "";
+  for (int i = 1; i <= net.n; ++i) {
+    if (!live(net, i)) continue;
+    if (state && comparable(net.state[size_t(i)], m == Match::Exact ? m : Match::Folded) != s)
+      continue;
+    if (comparable(net.name[size_t(i)], m) != n) continue;
+    if (std::find(found.begin(), found.end(), i) == found.end()) found.push_back(i);
+  }
+}
+
+// The argument split into a name and a state: at its last comma, or, with atBlank and
+// no comma, before a last word of two letters ("San Diego CA").
+bool splitPlace(const std::string& form, bool atBlank, std::string_view& name, std::string& state) {
+  size_t cut = form.rfind(',');
+  size_t skip = 1;
+  if (atBlank) {
+    if (cut != std::string::npos) return false;
+    const std::string t = trim(form);
+    const size_t blank = t.rfind(' ');
+    if (blank == std::string::npos || t.size() - blank - 1 != 2) return false;
+    cut = form.find_last_not_of(' ') - 1;
+    skip = 0;
+  }
+  if (cut == std::string::npos) return false;
+  name = std::string_view(form).substr(0, cut);
+  state = form.substr(cut + skip);
+  return true;
+}
+
+[[noreturn]] void ambiguous(const std::string& shown, const std::vector<int>& found) {
+  std::string list;
+  for (int c : found) list += (list.empty() ? "" : ", ") + std::to_string(c);
+  throw Failure{kUsageError, "\"" + shown + "\" is ambiguous: it names cities " + list +
+                                 "; give the city number"};
+}
+
+size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+constexpr size_t kSuggestions = 5;
+
+// "Did you mean Boston, MA?": the live cities nearest to the text by edit distance of
+// their forgiving forms, at most two edits (a third of the letters for long names, one
+// for short ones), best first.
+std::string suggestions(const RoadNetwork& net, const std::string& arg) {
+  const std::string typed = forms(arg).back();
+  std::string_view name;
+  std::string state;
+  const bool withState = splitPlace(typed, false, name, state);
+  const std::string key = withState ? nameKey(name) + "," + folded(state, true) : nameKey(typed);
+  const size_t letters = key.size() - (withState ? 1 : 0);
+  if (letters < 2) return "";
+  // One edit in a name of four letters or fewer: two would turn "frob" into "Troy".
+  const size_t limit = letters <= 4 ? 1 : std::max<size_t>(2, letters / 3);
+  std::vector<std::pair<size_t, int>> near;
+  for (int i = 1; i <= net.n; ++i) {
+    if (!live(net, i)) continue;
+    const std::string cityName = nameKey(net.name[size_t(i)]);
+    const std::string cityState = folded(net.state[size_t(i)], true);
+    // Without a comma the text may be the name alone or the name and the state.
+    const size_t d = withState ? editDistance(key, cityName + "," + cityState)
+                               : std::min(editDistance(key, cityName),
+                                          editDistance(key, nameKey(cityName + cityState)));
+    if (d <= limit) near.emplace_back(d, i);
+  }
+  std::stable_sort(near.begin(), near.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string text;
+  std::vector<std::string> shown;
+  for (const auto& [d, city] : near) {
+    const std::string p = place(net, city);
+    if (std::find(shown.begin(), shown.end(), p) != shown.end()) continue;
+    text += (shown.empty() ? "\nDid you mean " : "\n  or ") + p + "?";
+    shown.push_back(p);
+    if (shown.size() == kSuggestions) break;
+  }
+  return text;
+}
+
 }  // namespace
+
+std::string nameKey(std::string_view name) {
+  std::string key;
+  size_t at = 0;
+  while (at < name.size()) {
+    const size_t end = std::min(name.find(' ', at), name.size());
+    std::string word = upperCase(std::string(name.substr(at, end - at)));
+    at = end + 1;
+    // Saint, St. and St are one word, as are Mount and Mt., Fort and Ft.; a dotted
+    // short form may run into the next word ("St.Paul").
+    for (const auto& [shortForm, longForm] :
+         {std::pair{"ST", "SAINT"}, std::pair{"MT", "MOUNT"}, std::pair{"FT", "FORT"}}) {
+      const std::string dotted = std::string(shortForm) + ".";
+      if (word == longForm || word == shortForm || word.rfind(dotted, 0) == 0) {
+        word = shortForm + (word.rfind(dotted, 0) == 0 ? word.substr(3) : "");
+        break;
+      }
+    }
+    key += word;
+  }
+  return key;
+}
 
 std::string place(const RoadNetwork& net, int city) {
   return net.name[size_t(city)] + ", " + net.state[size_t(city)];
@@ -97,38 +222,36 @@ int resolveCity(const RoadNetwork& net, const std::string& arg) {
     if (!live(net, int(v))) throw Failure{kUsageError, "city " + arg + " is a deleted city"};
     return int(v);
   }
-  for (int pass = 0; pass < 2; ++pass) {
-    std::vector<int> found;
-    for (const std::string& form : forms(arg)) {
-      const size_t comma = form.rfind(',');
-      if (comma == std::string::npos) continue;
-      const std::string_view name = std::string_view(form).substr(0, comma);
-      const std::string_view state = std::string_view(form).substr(comma + 1);
-      // First as given (outer blanks aside), then ignoring case and repeated blanks.
-      const std::string n0 = pass == 0 ? trim(name) : folded(name, true);
-      const std::string s0 = pass == 0 ? trim(state) : folded(state, true);
-      for (int i = 1; i <= net.n; ++i) {
-        if (!live(net, i)) continue;
-        const bool match = pass == 0 ? net.name[size_t(i)] == n0 && net.state[size_t(i)] == s0
-                                     : folded(net.name[size_t(i)], true) == n0 &&
-                                           folded(net.state[size_t(i)], true) == s0;
-        if (match && std::find(found.begin(), found.end(), i) == found.end()) found.push_back(i);
-      }
-    }
-    if (found.size() == 1) return found[0];
-    if (found.size() > 1) {
-      std::string list;
-      for (int c : found) list += (list.empty() ? "" : ", ") + std::to_string(c);
-      throw Failure{kUsageError, "\"" + forms(arg).back() + "\" is ambiguous: it names cities " +
-                                     list + "; give the city number"};
-    }
-  }
   // Messages are code page 437 until they are shown.
   const std::string shown = forms(arg).back();
+  // "Name, ST", then the name alone, then "Name ST"; each first as given, then ignoring
+  // case and blanks, then as a person may type it.
+  for (int shape = 0; shape < 3; ++shape) {
+    for (Match m : {Match::Exact, Match::Folded, Match::Forgiving}) {
+      if (shape == 1 && m == Match::Exact) continue;
+      std::vector<int> found;
+      for (const std::string& form : forms(arg)) {
+        std::string_view name = form;
+        std::string state;
+        if (shape == 1) {
+          if (form.find(',') != std::string::npos) continue;
+          addNamed(net, name, nullptr, m, found);
+        } else if (splitPlace(form, shape == 2, name, state)) {
+          addNamed(net, name, &state, m, found);
+        }
+      }
+      if (found.size() == 1) return found[0];
+      // Several cities of one name: the list of them below, as for any unplaced name.
+      if (found.size() > 1 && shape != 1) ambiguous(shown, found);
+      if (found.size() > 1) break;
+    }
+  }
+  std::string offered = candidates(net, arg);
+  if (offered.empty()) offered = suggestions(net, arg);
   if (arg.find(',') == std::string::npos)
-    throw Failure{kUsageError, "give the city \"" + shown + "\" as a number or as \"Name, ST\"" +
-                                   candidates(net, arg)};
-  throw Failure{kUsageError, "no city is named \"" + shown + "\"" + candidates(net, arg)};
+    throw Failure{kUsageError,
+                  "give the city \"" + shown + "\" as a number or as \"Name, ST\"" + offered};
+  throw Failure{kUsageError, "no city is named \"" + shown + "\"" + offered};
 }
 
 int citiesCommand(const std::vector<std::string>& args) {
@@ -138,7 +261,10 @@ int citiesCommand(const std::vector<std::string>& args) {
   const ConfigFile cfg = configuration();
   const RoadNetwork& net = loadData(cfg.dataFileName);
   const std::vector<int> found = containing(net, forms(pattern));
-  if (found.empty()) return kNoMatch;
+  if (found.empty()) {
+    say(pattern.empty() ? std::string("the network has no cities") : "no city matches " + pattern);
+    return kNoMatch;
+  }
   std::string out;
   if (o.format == Format::Json) out = "{\"cities\": [";
   if (o.format == Format::Csv) out = "city,name,state\n";

@@ -43,10 +43,19 @@ void writeOut(const std::string& bytes);
 ConfigFile configuration();
 const RoadNetwork& loadData(const std::string& base);
 
-enum class Format { Text, Json, Csv };
+// Text is UTF-8 with LF line ends; Printer is the program's printout bytes (code page
+// 437, CR LF, the printer code's rules).
+enum class Format { Text, Json, Csv, Printer };
 
-// The options a command may take, as bits of Options::allowed.
-enum OptionBits : unsigned { kTimeOption = 1, kFormatOption = 2, kAvoidOption = 4, kAllOption = 8 };
+// The options a command may take, as bits of Options::allowed; kPrinterFormat lets
+// --format take printer as well.
+enum OptionBits : unsigned {
+  kTimeOption = 1,
+  kFormatOption = 2,
+  kAvoidOption = 4,
+  kAllOption = 8,
+  kPrinterFormat = 16,
+};
 
 struct Options {
   bool byTime = false;
@@ -65,9 +74,13 @@ RoadClasses avoidedClasses(const Options& o, const ConfigFile& cfg);
 
 // "Name, ST" in code page 437.
 std::string place(const RoadNetwork& net, int city);
-// A live city from its number or its "Name, ST" (exact, then ignoring the case of
-// letters and repeated or outer blanks). Unknown, deleted or ambiguous: a usage error,
-// listing the cities whose "Name, ST" contains the text when there are any.
+// A name as a person may type it, for comparing: capitals, no blanks, and Saint/St./St,
+// Mount/Mt., Fort/Ft. each one form ("ST", "MT", "FT").
+std::string nameKey(std::string_view name);
+// A live city from its number, its "Name, ST", its name alone when one city has it, or
+// "Name ST"; each exact, then ignoring the case of letters and repeated or outer
+// blanks, then by nameKey. Unknown, deleted or ambiguous: a usage error, listing the
+// cities whose "Name, ST" contains the text, or else the nearest names by edit distance.
 int resolveCity(const RoadNetwork& net, const std::string& arg);
 
 // JSON: a string (code page 437 to UTF-8, escaped) and a city object

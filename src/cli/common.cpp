@@ -73,7 +73,28 @@ void writeOut(const std::string& bytes) {
                   std::string("cannot write to standard output: ") + std::strerror(errno)};
 }
 
+namespace {
+
+// The sample network of an installed companion: share/talvorin beside its bin folder.
+std::string installedSample() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  const std::filesystem::path share = self.parent_path().parent_path() / "share" / "talvorin";
+  return std::filesystem::exists(share / "TALVORIN.DAT", ec) ? share.string() : "";
+}
+
+}  // namespace
+
 ConfigFile configuration() {
+  std::error_code ec;
+  if (!std::filesystem::exists(kConfigFile, ec)) {
+    const std::string sample = installedSample();
+    throw Failure{kFileError,
+                  std::string(kConfigFile) + " was not found in " + userPath(".") +
+                      "; run it in the folder that holds your data, or give -C DIR" +
+                      (sample.empty() ? "" : " (a sample network is in " + sample + ")")};
+  }
   try {
     return readConfigFile(kConfigFile);
   } catch (const ConfigError& e) {
@@ -120,11 +141,13 @@ RoadClasses parseClasses(const std::string& list) {
   return set;
 }
 
-Format parseFormat(const std::string& name) {
+Format parseFormat(const std::string& name, bool printer) {
   if (name == "text") return Format::Text;
   if (name == "json") return Format::Json;
   if (name == "csv") return Format::Csv;
-  throw Failure{kUsageError, "unknown format '" + name + "'; the formats are text, json and csv"};
+  if (name == "printer" && printer) return Format::Printer;
+  throw Failure{kUsageError, "unknown format '" + name + "'; the formats are text, json" +
+                                 (printer ? ", csv and printer" : " and csv")};
 }
 
 }  // namespace
@@ -160,7 +183,7 @@ Options parseOptions(const std::vector<std::string>& args, const std::string& co
     } else if (name == "--all" && eq == std::string::npos && (allowed & kAllOption)) {
       o.all = true;
     } else if (name == "--format" && (allowed & kFormatOption)) {
-      o.format = parseFormat(value());
+      o.format = parseFormat(value(), allowed & kPrinterFormat);
     } else if (name == "--avoid" && (allowed & kAvoidOption)) {
       const RoadClasses set = parseClasses(value());
       o.avoid = set == 0 ? 0 : RoadClasses(o.avoid | set);

@@ -45,7 +45,8 @@ const char* const kUsage =
     "Options:\n"
     "  -C DIR             work on the files of DIR instead of the current directory\n"
     "  --time             by driving time instead of miles\n"
-    "  --format F         text (the default), json or csv\n"
+    "  --format F         text (the default, UTF-8), json or csv; for route also\n"
+    "                     printer, the bytes of the program's printout\n"
     "  --avoid CLASSES    leave out roads of these classes, separated by commas:\n"
     "                     interstate, us, state, turnpike (TURNPIKE and TP-),\n"
     "                     ramp (RR-), other (codes of no class); none leaves\n"
@@ -138,7 +139,7 @@ int run(std::vector<std::string> args) {
   if (command == "check") return check(rest);
   if (command == "index") return index(rest);
   if (command.size() > 1 && command[0] == '-') throw usageError("unknown option '" + command + "'");
-  throw usageError("unknown command '" + command + "'");
+  throw Failure{kUsageError, "unknown command \"" + command + "\"; see talvorin-cli --help"};
 }
 
 }  // namespace

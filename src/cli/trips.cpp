@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "cli.h"
+#include "output/route_bytes.h"
 #include "routing/legs.h"
 #include "routing/listing.h"
 #include "routing/search.h"
@@ -13,6 +14,9 @@
 
 namespace tv::cli {
 namespace {
+
+// The double and the single rule of the program's route screen (code page 437).
+constexpr unsigned char kScreenHeavyRule = 205, kScreenLightRule = 196;
 
 struct Leg {
   int from = 0, to = 0;
@@ -116,7 +120,8 @@ std::string tripCsv(const RoadNetwork& net, const std::vector<Leg>& legs) {
 }  // namespace
 
 int routeCommand(const std::vector<std::string>& args) {
-  const Options o = parseOptions(args, "route", kTimeOption | kFormatOption | kAvoidOption);
+  const Options o =
+      parseOptions(args, "route", kTimeOption | kFormatOption | kAvoidOption | kPrinterFormat);
   std::vector<std::string> given = o.operands;
   if (given.size() == 1 && given[0] == "-") given = stopsFromInput();
   if (given.size() < 2)
@@ -140,8 +145,10 @@ int routeCommand(const std::vector<std::string>& args) {
   applyConfigFile(st, cfg);
   ListingOptions lo;
   lo.modeTitle = o.byTime ? "Shortest Time    " : "Shortest Distance";
-  lo.heavyRule = st.heavyRule;
-  lo.lightRule = st.lightRule;
+  // Text has the rules of the program's route screen; a printout those of the printer.
+  const bool printer = o.format == Format::Printer;
+  lo.heavyRule = printer ? st.heavyRule : kScreenHeavyRule;
+  lo.lightRule = printer ? st.lightRule : kScreenLightRule;
   lo.mileageFlag = st.mileageFlag;
   lo.mileageRate = st.mileageRate;
   lo.interstateMph = st.interstateMph;
@@ -166,7 +173,12 @@ int routeCommand(const std::vector<std::string>& args) {
   if (o.format == Format::Text) {
     for (const std::vector<int16_t>& part : parts)
       for (const std::string& line : tripListing(net, {part}, r.avoid, cursor, lo))
-        text += line + "\r\n";
+        text += toUtf8(line) + "\n";
+  }
+  if (printer) {
+    const std::string today = todayText();
+    for (const std::vector<int16_t>& part : parts)
+      text += printoutText(st.printerCode, today, tripListing(net, {part}, r.avoid, cursor, lo));
   }
   LegList list;
   buildTripLegList(net, parts, r.avoid, cursor, list, st.interstateMph, st.otherMph,

@@ -42,7 +42,7 @@ TEST_F(Cities, ListsTheLiveCitiesThatContainThePattern) {
     const CliResult r = run(c.args);
     EXPECT_EQ(r.exit, *c.out ? 0 : 1);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, *c.out ? "" : "talvorin-cli: no city matches " + c.args.back() + "\n");
   }
   const CliResult all = run({"cities"});
   EXPECT_EQ(all.exit, 0);
@@ -111,6 +111,71 @@ TEST_F(Cities, UnresolvedNamesListCandidates) {
     EXPECT_EQ(r.exit, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// Names as people type them, on a ring of cities with two Portlands and the long and
+// short forms of Saint, Mount and Fort.
+struct TypedNames : testing::CliFixture {
+  void SetUp() override {
+    const std::vector<std::string> places = {"Boston,MA",    "Portland,ME",   "Portland,OR",
+                                             "San Diego,CA", "St. Paul,MN",   "Mount Shasta,CA",
+                                             "Ft. Myers,FL", "Fort Worth,TX", "Saint Louis,MO"};
+    std::vector<std::string> lines = {std::to_string(places.size()) + ",1"};
+    for (size_t i = 1; i <= places.size(); ++i) {
+      lines.push_back(std::to_string(i) + "," + places[i - 1] + ",1");
+      lines.push_back(std::to_string(i % places.size() + 1) + ",70,10");
+    }
+    prepare(testing::crlf(lines));
+  }
+};
+
+TEST_F(TypedNames, ResolveOrSuggest) {
+  struct Case {
+    const char* given;
+    int city;             // 0: refused
+    const char* inError;  // for a refused name: a part of the message
+  };
+  const Case cases[] = {
+      {"boston", 1, ""},
+      {"  BOSTON ", 1, ""},
+      {"san diego", 4, ""},
+      {"Sandiego", 4, ""},
+      {"San Diego CA", 4, ""},
+      {"san  diego ca", 4, ""},
+      {"Portland OR", 3, ""},
+      {"portland", 0, "Cities that contain \"portland\":\n  2\tPortland, ME\n  3\tPortland, OR\n"},
+      {"Portland WA", 0, "\nDid you mean Portland, ME?\n  or Portland, OR?\n"},
+      {"Saint Paul, MN", 5, ""},
+      {"St Paul", 5, ""},
+      {"st.paul mn", 5, ""},
+      {"Mt. Shasta, CA", 6, ""},
+      {"Mt Shasta", 6, ""},
+      {"Fort Myers", 7, ""},
+      {"Ft Worth, TX", 8, ""},
+      {"St. Louis, MO", 9, ""},
+      {"Bostn, MA", 0, "no city is named \"Bostn, MA\"\nDid you mean Boston, MA?\n"},
+      {"Bostn", 0, "\nDid you mean Boston, MA?\n"},
+      {"Sant Paul, MN", 0, "\nDid you mean St. Paul, MN?\n"},
+      {"Prtland", 0, "\nDid you mean Portland, ME?\n  or Portland, OR?\n"},
+      {"San Digo CA", 0, "\nDid you mean San Diego, CA?\n"},
+      {"Bostonnnn, MA", 0, "\nDid you mean Boston, MA?\n"},  // a third of nine letters
+      {"Bxstxn, MA", 0, "\nDid you mean Boston, MA?\n"},
+      {"Bxsxxn, MA", 0, "no city is named \"Bxsxxn, MA\"\n"},  // three edits in six
+      {"Bostn, TX", 0, "no city is named \"Bostn, TX\"\n"},
+      {"Diego", 0, "\"Diego\" as a number or as \"Name, ST\"\nCities that contain"},
+      {"xyzzy", 0, "\"xyzzy\" as a number or as \"Name, ST\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    const CliResult r = run({"route", "--format", "json", c.given, c.city == 1 ? "2" : "1"});
+    if (c.city == 0) {
+      EXPECT_EQ(r.exit, 2);
+      EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
+      continue;
+    }
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(parseJson(r.out)["stops"][0]["city"].integer(), c.city);
   }
 }
 

@@ -44,6 +44,21 @@ inline std::string crlf(const std::vector<std::string>& lines) {
   return s;
 }
 
+inline std::string lf(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+inline std::string repeated(const std::string& piece, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += piece;
+  return s;
+}
+// The route screen's rules as route text shows them: 72 of U+2550 and of U+2500.
+inline const std::string kHeavyText = repeated("\u2550", 72);
+inline const std::string kLightText = repeated("\u2500", 72);
+
 // Springfield - Decatur - Effingham - Vandalia in Illinois (I-72, US-51, TURNPIKE)
 // and a direct I-55; I-70 on to Trenton, NJ (a reduced-speed state, so the leg's time
 // depends on its direction), SR-30 to Camden, TP-1 and RR-5 to Montreal, QC (written

@@ -8,12 +8,16 @@
 
 #include "cli/cli_fixture.h"
 #include "config/config.h"
+#include "textio/cp437.h"
 
 namespace tv {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::crlf;
+using testing::kHeavyText;
+using testing::kLightText;
+using testing::lf;
 using testing::readAll;
 using testing::writeFile;
 using Result = testing::CliResult;
@@ -50,17 +54,17 @@ const std::string kSpeeds = "                Interstates = 55 Mph and Non-Inters
 
 // By miles the three-leg road: 39 miles at 55 mph are 0:43, 70 at 45 are 1:33 and 8 at
 // 45 (a turnpike always uses the lower speed) are 0:11.
-const std::string kByMiles = crlf({
+const std::string kByMiles = lf({
     "                  Shortest Distance Route From Springfield, IL",
     "                                 To Vandalia, IL",
     "",
     "",
     kHeadings,
-    "    " + std::string(72, '='),
+    "    " + kHeavyText,
     "    Springfield, IL       I- 72          39         39      0:43        0:43",
     "    Decatur, IL           US- 51         70        109      1:33        2:16",
     "    Effingham, IL       TURNPIKE          8        117      0:11        2:27",
-    "    " + std::string(72, '-'),
+    "    " + kLightText,
     "    Vandalia, IL                                   117                  2:27",
     kSpeeds,
 });
@@ -80,57 +84,112 @@ TEST_F(Cli, RouteByTimeTakesTheFasterInterstate) {
   Result r = run({"route", "--time", "1", "4"});
   EXPECT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.out,
-            crlf({
+            lf({
                 "                  Shortest Time     Route From Springfield, IL",
                 "                                 To Vandalia, IL",
                 "",
                 "",
                 kHeadings,
-                "    " + std::string(72, '='),
+                "    " + kHeavyText,
                 "    Springfield, IL       I- 55         120        120      2:11        2:11",
-                "    " + std::string(72, '-'),
+                "    " + kLightText,
                 "    Vandalia, IL                                   120                  2:11",
                 kSpeeds,
             }));
   EXPECT_EQ(run({"route", "1", "4", "--time"}).out, r.out);
 }
 
-TEST_F(Cli, RouteWithBoxRulesAndMileageCost) {
+TEST_F(Cli, RouteWithMileageCost) {
   writeConfig(1, 1, 0.24f);
   Result r = run({"route", "1", "4"});
   EXPECT_EQ(r.exit, 0) << r.err;
   std::string expected = kByMiles;
-  auto replaceLine = [&](const std::string& from, const std::string& to) {
-    expected.replace(expected.find(from), from.size(), to);
-  };
-  replaceLine(std::string(72, '='), std::string(72, '\xCD'));
-  replaceLine(std::string(72, '-'), std::string(72, '\xC4'));
-  replaceLine(kSpeeds + "\r\n",
-              crlf({
-                  "",
-                  "",
-                  "                       Mileage rate is 24 cents per mile",
-                  "                  Total mileage cost at this rate is: $  28.08",
-                  "                      Round trip mileage cost is: $  56.16",
-                  kSpeeds,
-              }));
+  const std::string speeds = kSpeeds + "\n";
+  expected.replace(expected.find(speeds), speeds.size(),
+                   lf({
+                       "",
+                       "",
+                       "                       Mileage rate is 24 cents per mile",
+                       "                  Total mileage cost at this rate is: $  28.08",
+                       "                      Round trip mileage cost is: $  56.16",
+                       kSpeeds,
+                   }));
   EXPECT_EQ(r.out, expected);
 }
 
-// The rules follow the printer code as on the program's route screen: box rules only for
-// the codes 1 and 2.
-TEST_F(Cli, RouteRulesByPrinterCode) {
+// Code page 437 bytes as UTF-8, through the program's own table.
+std::string utf8Of(const std::string& cp437) {
+  std::string out;
+  for (unsigned char b : cp437) {
+    const char32_t u = b < 128 ? b : cp437ToUnicode(b);
+    if (u < 0x80) {
+      out += char(u);
+    } else if (u < 0x800) {
+      out += char(0xC0 | (u >> 6));
+      out += char(0x80 | (u & 0x3F));
+    } else {
+      out += char(0xE0 | (u >> 12));
+      out += char(0x80 | ((u >> 6) & 0x3F));
+      out += char(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string replacedAll(std::string s, const std::string& from, const std::string& to) {
+  for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size())
+    s.replace(at, from.size(), to);
+  return s;
+}
+
+// --format printer is the program's printout: for each pair of stops the printer's
+// set-up, the title and date block, the listing with the printer code's rules and a
+// form feed, in code page 437 with CR LF. Text is the same listing read as UTF-8 with
+// LF ends and the screen's box rules, whatever the printer.
+TEST_F(Cli, PrinterFormatAndTextAreOneListing) {
   const struct {
     int printerCode;
+    std::string prefix;
     char heavy, light;
-  } cases[] = {{0, '=', '-'}, {2, '\xCD', '\xC4'}, {3, '=', '-'}, {7, '=', '-'}};
+  } cases[] = {{0, "", '=', '-'},
+               {1, "", '\xCD', '\xC4'},
+               {2, "\x1bt\x01\r\n", '\xCD', '\xC4'},
+               {3, "", '=', '-'},
+               {7, "", '=', '-'}};
+  const std::string block = "\x0e\r\n" + std::string(34, ' ') + "Talvorin PC\r\n\r\n" +
+                            std::string(31, ' ') + "Today is ";
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.printerCode);
     writeConfig(c.printerCode, 0, 0);
-    Result r = run({"route", "1", "4"});
-    EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_NE(r.out.find(std::string(72, c.heavy)), std::string::npos) << c.printerCode;
-    EXPECT_NE(r.out.find(std::string(72, c.light)), std::string::npos) << c.printerCode;
+    const Result printed = run({"route", "--format", "printer", "1", "4", "Decatur, IL"});
+    ASSERT_EQ(printed.exit, 0) << printed.err;
+    const Result text = run({"route", "1", "4", "Decatur, IL"});
+    ASSERT_EQ(text.exit, 0) << text.err;
+    EXPECT_EQ(text.out.find('\r'), std::string::npos);
+
+    // Each page of the printout, its block taken off and read as text, is the text of
+    // one pair.
+    std::string pages = printed.out, asText;
+    int pageCount = 0;
+    while (!pages.empty()) {
+      ASSERT_EQ(pages.rfind(c.prefix + block, 0), 0u) << pages.substr(0, 80);
+      const size_t listing = pages.find("\r\n\r\n", c.prefix.size() + block.size()) + 4;
+      const size_t end = pages.find("\x0c\r\n", listing);
+      ASSERT_NE(end, std::string::npos);
+      std::string page = pages.substr(listing, end - listing);
+      pages.erase(0, end + 3);
+      ++pageCount;
+      EXPECT_NE(page.find(std::string(72, c.heavy)), std::string::npos);
+      EXPECT_NE(page.find(std::string(72, c.light)), std::string::npos);
+      page = replacedAll(page, "\r\n", "\n");
+      page = replacedAll(page, std::string(72, c.heavy), std::string(72, '\xCD'));
+      page = replacedAll(page, std::string(72, c.light), std::string(72, '\xC4'));
+      asText += utf8Of(page);
+    }
+    EXPECT_EQ(pageCount, 2);
+    EXPECT_EQ(asText, text.out);
   }
+  EXPECT_EQ(run({"table", "--format", "printer", "1", "4"}).exit, 2);
 }
 
 TEST_F(Cli, RouteErrors) {
@@ -145,7 +204,7 @@ TEST_F(Cli, RouteErrors) {
       {{"route", "0", "1"}, 2, "no city number 0"},
       {{"route", "1", "7"}, 2, "deleted"},
       {{"route", "Nowhere, XX", "1"}, 2, "no city is named \"Nowhere, XX\""},
-      {{"route", "Springfield", "1"}, 2, "as a number or as \"Name, ST\""},
+      {{"route", "Spring", "1"}, 2, "as a number or as \"Name, ST\""},
       {{"route", "bend, or", "1"}, 2, "ambiguous: it names cities 6, 8"},
       {{"route", "1", "Springfield, IL"}, 2, "the same"},
       {{"route", "--time", "4", "4"}, 2, "the same"},
@@ -308,7 +367,8 @@ TEST_F(Cli, MessagesNameTheFileAndWhatIsWrong) {
     SCOPED_TRACE("no configuration file");
     fs::remove(dir / kConfigFile);
     Result r = run({"times"});
-    EXPECT_EQ(r.err, "talvorin-cli: TALVORIN.CFG was not found in " + dir.string() + ".\n");
+    EXPECT_EQ(r.err, "talvorin-cli: TALVORIN.CFG was not found in " + dir.string() +
+                         "; run it in the folder that holds your data, or give -C DIR\n");
   }
   const std::vector<std::pair<std::string, std::string>> names = {
       {std::string("TAL\0VORIN", 9), "field 7 (data file name) holds a zero byte"},
@@ -339,12 +399,16 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
   EXPECT_EQ(v.exit, 0);
   EXPECT_EQ(v.out.rfind("talvorin-cli ", 0), 0u);
   for (std::vector<std::string> args :
-       {std::vector<std::string>{}, {"fly"}, {"--verbose"}, {"check", "--all"}}) {
+       {std::vector<std::string>{}, {"--verbose"}, {"check", "--all"}}) {
     Result r = run(args);
     EXPECT_EQ(r.exit, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Usage: talvorin-cli"), std::string::npos);
   }
+  // An unknown command is one line, not the whole usage.
+  Result r = run({"frobnicate", "1"});
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_EQ(r.err, "talvorin-cli: unknown command \"frobnicate\"; see talvorin-cli --help\n");
 }
 
 }  // namespace

@@ -49,15 +49,15 @@ std::vector<std::string> words(const std::string& s) {
 std::vector<Listing> readListings(const std::string& text) {
   std::vector<std::string> lines;
   for (size_t at = 0; at < text.size();) {
-    const size_t end = text.find("\r\n", at);
+    const size_t end = text.find('\n', at);
     lines.push_back(text.substr(at, end - at));
-    at = end + 2;
+    at = end + 1;
   }
   std::vector<Listing> out;
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] != "    " + std::string(72, '=')) continue;
+    if (lines[i] != "    " + testing::kHeavyText) continue;
     Listing l;
-    for (++i; lines[i] != "    " + std::string(72, '-'); ++i) {
+    for (++i; lines[i] != "    " + testing::kLightText; ++i) {
       ListedLeg leg;
       // The place ends at the comma and the two-letter state after it.
       const std::string& line = lines[i];
@@ -333,7 +333,7 @@ TEST_F(RouteFormats, AvoidedClassesChangeTheRoute) {
   const std::string text = run({"route", "--avoid", "turnpike", "2", "4"}).out;
   EXPECT_NE(text.find("Decatur, IL           I- 72"), std::string::npos) << text;
   EXPECT_NE(text.find("Springfield, IL       I- 55"), std::string::npos) << text;
-  EXPECT_NE(text.find("\r\n                Avoiding: turnpikes\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n                Avoiding: turnpikes\n"), std::string::npos) << text;
   EXPECT_EQ(run({"route", "2", "4"}).out.find("Avoiding"), std::string::npos);
 }
 
