@@ -70,6 +70,35 @@ else
   echo "(distance cross-check and missing places skipped: needs node, npm and the npm registry)"
 fi
 
+echo "== Debian package"
+# The package of the test build (the README's release build makes the one to ship): its
+# files, its dependencies from dpkg-shlibdeps, lintian without errors, and the companion
+# run from a scratch root it is unpacked into.
+(cd "$root/build/asan" && rm -f talvorin_*.deb && cpack -G DEB >/dev/null)
+deb=$(echo "$root"/build/asan/talvorin_*_*.deb)
+if ! report=$(lintian --fail-on error "$deb" 2>/dev/null); then
+  echo "$report" >&2
+  echo "lintian finds errors in $deb" >&2
+  exit 1
+fi
+listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for f in bin/talvorin bin/talvorin-cli libexec/talvorin/INSTALL share/talvorin/TALVORIN.DAT \
+  share/talvorin/TALVORIN.TIM share/talvorin/TALVORIN.CTY share/talvorin/TALVORIN.STA \
+  share/man/man1/talvorin.1.gz share/man/man1/talvorin-cli.1.gz \
+  share/bash-completion/completions/talvorin-cli share/zsh/vendor-completions/_talvorin-cli \
+  share/fish/vendor_completions.d/talvorin-cli.fish share/doc/talvorin/copyright; do
+  grep -qx "./usr/$f" <<<"$listing" || { echo "the package lacks /usr/$f" >&2; exit 1; }
+done
+dpkg-deb -f "$deb" Depends | grep -q 'libncursesw6' ||
+  { echo "the package does not depend on libncursesw6" >&2; exit 1; }
+dpkg-deb -x "$deb" "$sample/root"
+mkdir "$sample/empty"
+message=$(cd "$sample/empty" && "$sample/root/usr/bin/talvorin-cli" cities 2>&1) && exit 1
+grep -qF "a sample network is in $sample/root/usr/share/talvorin" <<<"$message" ||
+  { echo "without TALVORIN.CFG: $message" >&2; exit 1; }
+cp "$sample"/root/usr/share/talvorin/* "$root/data/TALVORIN.CFG" "$sample/empty/"
+(cd "$sample/empty" && "$sample/root/usr/bin/talvorin-cli" route 1 2 >/dev/null)
+
 echo "== fuzzing the file readers"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DTALVORIN_FUZZ=ON -DTALVORIN_SANITIZE=ON -DTALVORIN_TESTS=OFF -DTALVORIN_BENCH=OFF \

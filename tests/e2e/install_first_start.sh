@@ -11,7 +11,8 @@ build="$(cd "${TALVORIN_BIN:?set TALVORIN_BIN to the build directory}" && pwd)"
 prefix="$E2E_TMP/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/talvorin bin/talvorin-cli libexec/talvorin/INSTALL share/man/man1/talvorin.1 \
-  share/man/man1/talvorin-cli.1 \
+  share/man/man1/talvorin-cli.1 share/bash-completion/completions/talvorin-cli \
+  share/zsh/site-functions/_talvorin-cli share/fish/vendor_completions.d/talvorin-cli.fish \
   share/talvorin/TALVORIN.DAT share/talvorin/TALVORIN.TIM share/talvorin/TALVORIN.CTY \
   share/talvorin/TALVORIN.STA; do
   [[ -f "$prefix/$f" ]] || e2e_fail "the install has no $f"
