@@ -24,8 +24,8 @@ void readHomeCity(App& app) {
   s.homeCityInForce = home.inForce;
 }
 
-void rewriteDisplayCode(App& app) {
-  writeHerculesDisplay(app.dir / kConfigFile);
+std::string rewriteDisplayCode(App& app) {
+  return writeHerculesDisplay(app.dir / kConfigFile);
 }
 
 }  // namespace tv

@@ -18,6 +18,7 @@ void readHomeCity(App& app);
 
 // Rewrites TALVORIN.CFG with display code 2 and "Hercules", every other field as it
 // was. Throws ConfigError when the file cannot be read or written (the old one stays).
-void rewriteDisplayCode(App& app);
+// Returns "" or the note of a file saved whose folder could not be flushed.
+std::string rewriteDisplayCode(App& app);
 
 }  // namespace tv

@@ -187,8 +187,8 @@ std::filesystem::path indexFilePath(const std::filesystem::path& dir, const std:
   return dir / (base + (letter == 'S' ? ".STA" : ".CTY"));
 }
 
-void writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
-                      const SortObserver& observer) {
+std::string writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
+                             const SortObserver& observer) {
   const std::string datName = base + ".DAT";
   const auto cty = indexFilePath(dir, base, 'C');
   const auto sta = indexFilePath(dir, base, 'S');
@@ -212,6 +212,7 @@ void writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
     const FileBytes out[] = {{cty, files.cty}, {sta, files.sta}, {tim, times}};
     std::string error;
     if (!writeFilesAtomically(out, error)) throw SortedDataError(error);
+    return error;
   } catch (const SortedDataError&) {
     throw;
   } catch (const ReadError& e) {

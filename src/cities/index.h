@@ -42,8 +42,10 @@ struct SortObserver {
 // Builds base.CTY and base.STA in dir from base.DAT, then rebuilds base.TIM with the
 // speeds of TALVORIN.CFG in dir. No screen. Throws SortedDataError; each file is
 // replaced only when it was written completely.
-void writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
-                      const SortObserver& observer = {});
+// Returns "" or, when the new file is in place but its folder could not be flushed to
+// disk, the note that says so (see writeFileAtomically).
+std::string writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
+                             const SortObserver& observer = {});
 
 // The sorter's gap sort of keys[1..n] (keys[0] unused): the key position that each
 // place holds after its passes. The passes exchange only on a strict ">" of the key

@@ -66,11 +66,14 @@ constexpr const char* kVersion = "talvorin-cli 1.0";
 int times(const std::vector<std::string>& args) {
   if (!args.empty()) throw usageError("times takes no arguments");
   const ConfigFile cfg = configuration();
+  std::string note;
   try {
-    writeDrivingTimes(".", cfg.dataFileName, cfg.interstateMph, cfg.otherMph);
+    note = writeDrivingTimes(".", cfg.dataFileName, cfg.interstateMph, cfg.otherMph);
   } catch (const std::exception& e) {
     throw Failure{kFileError, e.what()};
   }
+  // Written, but a power cut may undo it: a failure for a script to see.
+  if (!note.empty()) throw Failure{kFileError, note};
   return kOk;
 }
 
@@ -96,11 +99,13 @@ int check(std::vector<std::string> args) {
 int index(const std::vector<std::string>& args) {
   if (!args.empty()) throw usageError("index takes no arguments");
   const ConfigFile cfg = configuration();
+  std::string note;
   try {
-    writeCityIndexes(".", cfg.dataFileName);
+    note = writeCityIndexes(".", cfg.dataFileName);
   } catch (const std::exception& e) {
     throw Failure{kFileError, e.what()};
   }
+  if (!note.empty()) throw Failure{kFileError, note};
   return kOk;
 }
 

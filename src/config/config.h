@@ -61,10 +61,13 @@ struct HomeCity {
 HomeCity parseHomeCity(std::string bytes, const std::string& dataFileName);
 
 // Atomic rewrite; throws ConfigError when it fails (the old file then survives).
-void writeConfigFile(const std::filesystem::path& path, const ConfigFile& c);
+// Returns "" or, when the new file is in place but its folder could not be flushed to
+// disk, the note that says so (see writeFileAtomically).
+std::string writeConfigFile(const std::filesystem::path& path, const ConfigFile& c);
 // Rewrites the file with display code 2 and "Hercules", every other field as it was.
-// Throws ConfigError when it cannot be read or written (the old one stays).
-void writeHerculesDisplay(const std::filesystem::path& path);
+// Throws ConfigError when it cannot be read or written (the old one stays); returns as
+// writeConfigFile does.
+std::string writeHerculesDisplay(const std::filesystem::path& path);
 
 // Settings in force for the run.
 struct Settings {

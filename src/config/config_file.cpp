@@ -142,19 +142,20 @@ std::string configFileBytes(const ConfigFile& c) {
   return w.bytes;
 }
 
-void writeConfigFile(const std::filesystem::path& path, const ConfigFile& c) {
+std::string writeConfigFile(const std::filesystem::path& path, const ConfigFile& c) {
   std::string error;
   if (!writeFileAtomically(path, configFileBytes(c), error))
     throw ConfigError("The configuration could not be saved: " + error + ".");
+  return error;
 }
 
-void writeHerculesDisplay(const std::filesystem::path& path) {
+std::string writeHerculesDisplay(const std::filesystem::path& path) {
   // Every field is copied back as it stands, speeds included: this writer only owns
   // the display fields.
   ConfigFile c = readConfigFile(path, false);
   c.displayCode = 2;
   c.displayName = "Hercules";
-  writeConfigFile(path, c);
+  return writeConfigFile(path, c);
 }
 
 }  // namespace tv

@@ -259,8 +259,8 @@ std::string networkDrivingTimes(std::string datBytes, int interstateMph, int oth
   return drivingTimeBytes(std::move(datBytes), interstateMph, otherMph, observer);
 }
 
-void writeDrivingTimes(const std::filesystem::path& dir, const std::string& base, int interstateMph,
-                       int otherMph, const RebuildObserver& observer) {
+std::string writeDrivingTimes(const std::filesystem::path& dir, const std::string& base,
+                              int interstateMph, int otherMph, const RebuildObserver& observer) {
   checkSpeeds(interstateMph, otherMph);
   const std::string datName = base + ".DAT", timName = base + ".TIM";
   std::string dat;
@@ -276,6 +276,7 @@ void writeDrivingTimes(const std::filesystem::path& dir, const std::string& base
   }
   std::string error;
   if (!writeFileAtomically(dir / timName, bytes, error)) throw std::runtime_error(error);
+  return error;
 }
 
 }  // namespace tv

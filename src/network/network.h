@@ -78,7 +78,10 @@ struct RebuildObserver {
 // Rewrites base + ".TIM" in dir from base + ".DAT" with the given speeds; the new file
 // replaces the old one only when it was written completely. Throws std::runtime_error
 // with a message naming what failed; the old file then survives.
-void writeDrivingTimes(const std::filesystem::path& dir, const std::string& base, int interstateMph,
-                       int otherMph, const RebuildObserver& observer = {});
+// Returns "" or, when the new file is in place but its folder could not be flushed to
+// disk, the note that says so (see writeFileAtomically).
+std::string writeDrivingTimes(const std::filesystem::path& dir, const std::string& base,
+                              int interstateMph, int otherMph,
+                              const RebuildObserver& observer = {});
 
 }  // namespace tv

@@ -166,15 +166,17 @@ bool typedRate(App& app) {
 }
 
 // Stores the flag and rate; a failure is shown from row 12 and the values stay in force
-// for this run only.
+// for this run only. A save whose folder could not be flushed is shown there too. True
+// when nothing was shown.
 bool saveToDisk(App& app) {
   Screen& s = app.tui.screen;
   std::string error;
-  if (saveMileageSettings(app.dir / kConfigFile, app.settings.mileageFlag, app.settings.mileageRate,
-                          error))
-    return true;
+  const bool saved = saveMileageSettings(app.dir / kConfigFile, app.settings.mileageFlag,
+                                         app.settings.mileageRate, error);
+  if (error.empty()) return true;
   const int r = s.row, c = s.col;
-  printAt(s, 12, 1, "Not saved to disk: the change holds for this run only.");
+  printAt(s, 12, 1,
+          saved ? kSavedNotFlushed : "Not saved to disk: the change holds for this run only.");
   printAt(s, 13, 1, error.substr(0, size_t(kCols - 1)));
   locate(s, r, c);
   return false;
@@ -188,7 +190,7 @@ bool saveMileageSettings(const std::filesystem::path& path, int flag, float rate
     ConfigFile c = readConfigFile(path, false);
     c.mileageFlag = flag;
     if (flag == 1) c.mileageRate = rate;
-    writeConfigFile(path, c);
+    error = writeConfigFile(path, c);
     return true;
   } catch (const std::runtime_error& e) {
     error = e.what();
@@ -226,10 +228,10 @@ void mileageCalculations(App& app) {
     }
     if (option != 3) st.mileageFlag = 1;
     if (yes(t, questionRow, 45, 49)) {
-      const bool saved = saveToDisk(app);
+      const bool quiet = saveToDisk(app);
       if (option == 3) {
-        // The screen is cleared next; let the failure be read first.
-        if (!saved) {
+        // The screen is cleared next; let the report be read first.
+        if (!quiet) {
           printAt(s, 15, 1, "Press any key to continue.");
           waitKeyOrClick(t);
         }

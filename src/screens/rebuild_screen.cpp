@@ -30,8 +30,8 @@ void drawRebuildScreen(Screen& s) {
 
 }  // namespace
 
-void rebuildDrivingTimes(Tui& t, const std::filesystem::path& dir, const std::string& base,
-                         int& interstateMph, int& otherMph, bool& quietRebuild) {
+std::string rebuildDrivingTimes(Tui& t, const std::filesystem::path& dir, const std::string& base,
+                                int& interstateMph, int& otherMph, bool& quietRebuild) {
   // The flag only ever applies to one rebuild, whichever way it ends.
   struct ClearFlag {
     bool& flag;
@@ -51,10 +51,10 @@ void rebuildDrivingTimes(Tui& t, const std::filesystem::path& dir, const std::st
     putCell(t.screen, 22, 40, uint8_t(ch));
     presentScreen(t, false);
   };
-  writeDrivingTimes(dir, base, interstateMph, otherMph, observer);
+  const std::string note = writeDrivingTimes(dir, base, interstateMph, otherMph, observer);
   if (quiet) {
     presentScreen(t, true);
-    return;
+    return note;
   }
   locate(t.screen, 6, 1);
   printText(t.screen,
@@ -62,6 +62,7 @@ void rebuildDrivingTimes(Tui& t, const std::filesystem::path& dir, const std::st
   locate(t.screen, 24, 1);
   printText(t.screen, "            << Press any key or the left mouse button to continue >>");
   waitKeyOrClick(t);
+  return note;
 }
 
 }  // namespace tv

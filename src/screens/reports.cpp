@@ -123,14 +123,16 @@ void reportDisplayRewrite(App& app) {
     waitEvent(t, pause);
   }
 
+  std::string note;
   try {
-    writeHerculesDisplay(app.dir / kConfigFile);
+    note = writeHerculesDisplay(app.dir / kConfigFile);
   } catch (const std::exception& e) {
     throw StartupFailure(std::string("The configuration could not be rewritten for a "
                                      "monochrome display: ") +
                          e.what());
   }
   printLines(s, {"", "", "Ok!  The configuration file is updated!  Talvorin should now run."});
+  if (!note.empty()) printLines(s, {kSavedNotFlushed});
   locate(s, 20, 4);
   printText(s, "Please press any key to continue...");
   waitKey(t);

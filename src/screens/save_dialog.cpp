@@ -108,6 +108,12 @@ void saveRoute(App& app) {
       continue;
     }
     finish(app, 78);
+    // Saved, but the folder's flush failed: the file is in place, and the user is told
+    // on the row above the scroll box.
+    if (!error.empty()) {
+      locate(s, 20, 1);
+      printText(s, kSavedNotFlushed);
+    }
     return;
   }
 }

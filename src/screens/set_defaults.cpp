@@ -324,6 +324,11 @@ void help(App& app) {
   waitKeyOrClickShown(app.tui);
 }
 
+// A report of a file that was saved but whose folder could not be flushed.
+void reportNotFlushed(App& app, const std::string& note, const char* outcome) {
+  reportFailure(app, "Saved: " + note + ".", outcome);
+}
+
 // Writes the copy; false (after the report) when the file could not be written, in
 // which case the old file is unchanged.
 bool save(App& app, const Visit& v) {
@@ -335,7 +340,8 @@ bool save(App& app, const Visit& v) {
   while (!name.empty() && name.back() == ' ') name.pop_back();
   while (!name.empty() && name.front() == ' ') name.erase(0, 1);
   try {
-    writeConfigFile(app.dir / kConfigFile, out);
+    const std::string note = writeConfigFile(app.dir / kConfigFile, out);
+    if (!note.empty()) reportNotFlushed(app, note, "The new settings are saved.");
     return true;
   } catch (const std::exception& e) {
     reportFailure(app, e.what(), "Nothing has been changed.");
@@ -348,8 +354,9 @@ void rebuild(App& app, Visit& v) {
   clearScreen(app.tui.screen);
   bool quiet = false;  // with its screen
   try {
-    rebuildDrivingTimes(app.tui, app.dir, app.settings.dataFileName, v.copy.interstateMph,
-                        v.copy.otherMph, quiet);
+    const std::string note = rebuildDrivingTimes(app.tui, app.dir, app.settings.dataFileName,
+                                                 v.copy.interstateMph, v.copy.otherMph, quiet);
+    if (!note.empty()) reportNotFlushed(app, note, "The new driving-time file is in place.");
   } catch (const std::exception& e) {
     reportFailure(app, std::string("The driving times could not be re-calculated: ") + e.what(),
                   "The new settings are saved; the old driving-time file is kept.");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cities/index.h"
+#include "textio/textio.h"
 
 namespace tv {
 
@@ -57,8 +58,13 @@ void sortCityIndexes(App& app) {
     putCell(s, 22, 40, static_cast<uint8_t>(ch));
     presentScreen(t, false);
   };
-  writeCityIndexes(app.dir, app.settings.dataFileName, obs);
+  const std::string note = writeCityIndexes(app.dir, app.settings.dataFileName, obs);
   presentScreen(t);
+  if (note.empty()) return;
+  // The files are in place; a power cut may still undo them, which the user is told.
+  at(14, kSavedNotFlushed);
+  at(16, "Press any key to continue...");
+  waitKeyOrClick(t);
 }
 
 }  // namespace tv

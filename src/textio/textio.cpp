@@ -573,7 +573,9 @@ bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error) 
   }
   cleanUp();
   // The renames reach the disk with the folder; a folder that cannot be flushed means a
-  // power failure may still bring the old files back.
+  // power failure may still bring the old files back. The files are in place all the
+  // same, so this is a note, not a failure.
+  error.clear();
   std::vector<std::filesystem::path> dirs;
   for (const Staged& f : staged) {
     const std::filesystem::path d = folderOf(f.path);
@@ -587,9 +589,9 @@ bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error) 
       error = "the new " +
               (staged.size() > 1 ? std::string("files were") : userPath(staged[0].path) + " was") +
               " written, but the folder " + userPath(d) + " could not be flushed to disk" +
-              because(err);
-      failure = err;
-      return failed();
+              because(err) + ", " + kPowerCutMayUndo;
+      errno = err;
+      return true;
     }
     ::close(dfd);
   }

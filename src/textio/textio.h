@@ -72,8 +72,16 @@ void writeSpaces(TextWriter& w, int n);                // n < 0 writes nothing
 // untouched (unless error says otherwise), the temporary file is removed and error says
 // why, naming the file. Temporary files of the same target left by a killed writer are
 // removed first once they are ten minutes old.
+// True means the new file is in place. When its folder could not then be flushed to
+// disk, error holds a note that says so (notFlushed), and a power cut may still bring
+// the old file back; what follows a save goes on all the same.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string& error);
+// The end of every note of files saved whose folder could not be flushed.
+inline constexpr const char* kPowerCutMayUndo = "so a power cut may undo it";
+// The screens' one-line form of that note.
+inline constexpr const char* kSavedNotFlushed =
+    "Saved; the folder could not be flushed to disk, so a power cut may undo it";
 
 // Several files replaced together: all are written to temporary files first, then
 // renamed one after another; a rename that fails puts back the files already replaced.

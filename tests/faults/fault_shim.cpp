@@ -8,7 +8,8 @@
 //
 // Set from the environment at start: TALVORIN_FAULT_AT=N, TALVORIN_FAULT_ERRNO=E
 // (default ENOSPC), TALVORIN_FAULT_LOG=FILE (one line "N call" is appended when the
-// fault fires). A test that has the library preloaded in its own process arms it with
+// fault fires; a folder's open and fsync are named "open(folder)" and "fsync(folder)").
+// A test that has the library preloaded in its own process arms it with
 // tvFaultArm, found with dlsym.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -85,7 +86,7 @@ unsigned char kindOf(int flags) {
 template <class Open, class... A>
 int countedOpen(const char* call, Open open, int flags, mode_t mode, A... pathArgs) {
   if (!writeFlags(flags)) return open(pathArgs..., flags, mode);
-  if (failHere(call)) return -1;
+  if (failHere(kindOf(flags) == 2 ? "open(folder)" : call)) return -1;
   const int fd = open(pathArgs..., flags, mode);
   track(fd, kindOf(flags));
   return fd;
@@ -187,7 +188,7 @@ int fchmod(int fd, mode_t mode) {
 }
 int fsync(int fd) {
   static auto r = real<int (*)(int)>("fsync");
-  if (isTracked(fd) && failHere("fsync")) return -1;
+  if (isTracked(fd) && failHere(tracked[fd].load() == 2 ? "fsync(folder)" : "fsync")) return -1;
   return r(fd);
 }
 int fdatasync(int fd) {

@@ -8,15 +8,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/scratch_dir.h"
+#include "textio/textio.h"
 
 extern char** environ;
 
@@ -98,6 +101,12 @@ Outcome runUnderFaults(const fs::path& dir, std::vector<std::string> args, long 
   return r;
 }
 
+// Whether the failed call is the folder's flush after the renames (its open or fsync):
+// the new files are then in place, and a power cut may undo them.
+bool folderFlush(const Outcome& r) {
+  return r.call == "open(folder)" || r.call == "fsync(folder)";
+}
+
 constexpr int kErrnos[] = {ENOSPC, EIO, EACCES, EDQUOT};
 
 // A folder with the sample network, its configuration and derived files that differ
@@ -149,9 +158,11 @@ TEST(FaultInjection, CompanionWritersKeepTheOldFilesAtEveryFailedCall) {
       SCOPED_TRACE(r.call);
       EXPECT_EQ(r.status, 4) << r.err;
       EXPECT_NE(r.err.find(std::strerror(err)), std::string::npos) << r.err;
-      if (r.err.find("could not be flushed") != std::string::npos) {
-        // The folder could not be flushed after the renames: the new files are in place.
+      if (folderFlush(r)) {
+        // The folder could not be flushed after the renames: the new files are in place,
+        // and the report says so.
         EXPECT_EQ(after, expected);
+        EXPECT_NE(r.err.find(kPowerCutMayUndo), std::string::npos) << r.err;
       } else {
         EXPECT_EQ(after, before) << r.err;
         bool named = false;
@@ -166,19 +177,28 @@ TEST(FaultInjection, CompanionWritersKeepTheOldFilesAtEveryFailedCall) {
 
 // The program's own writers, each run on the headless console by fault_writer: the
 // configuration (Set Defaults, Mileage Calculations, the display rewrite), the driving
-// times after new speeds, the route file and the sorter. Every file is either as it was
-// or as a run without faults writes it, and a failed call is always reported.
+// times after new speeds, the route file and the sorter. Each writer saves its files in
+// steps; at every failed call each step's files are either all as they were, with the
+// step's failure shown, or all as a run without faults writes them, without it. A save
+// whose folder could not be flushed has its files in place, says so, and what follows it
+// runs.
 TEST(FaultInjection, ProgramWritersKeepOrReplaceWholeFilesAndReport) {
+  struct Step {
+    std::vector<const char*> files;  // saved together
+    const char* failed;              // what the writer shows when they were not saved
+  };
   struct WriterCase {
     const char* writer;
-    std::vector<const char*> reports;  // what the writer shows when a file was not written
+    std::vector<Step> steps;  // in order; a failed step stops the ones after it
   };
   const std::vector<WriterCase> cases = {
-      {"set-defaults", {"could not be saved", "could not be re-calculated"}},
-      {"mileage", {"Not saved to disk"}},
-      {"display-rewrite", {"thrown: The configuration could not be saved"}},
-      {"route-file", {"The route was not saved ("}},
-      {"sorter", {"thrown: "}},
+      {"set-defaults",
+       {{{"TALVORIN.CFG"}, "Nothing has been changed."},
+        {{"TALVORIN.TIM"}, "the old driving-time file is kept"}}},
+      {"mileage", {{{"TALVORIN.CFG"}, "Not saved to disk"}}},
+      {"display-rewrite", {{{"TALVORIN.CFG"}, "thrown: The configuration could not be saved"}}},
+      {"route-file", {{{"TRIP.TLV"}, "The route was not saved ("}}},
+      {"sorter", {{{"TALVORIN.CTY", "TALVORIN.STA", "TALVORIN.TIM"}, "thrown: "}}},
   };
   for (const WriterCase& c : cases) {
     SCOPED_TRACE(c.writer);
@@ -191,6 +211,7 @@ TEST(FaultInjection, ProgramWritersKeepOrReplaceWholeFilesAndReport) {
       ASSERT_EQ(clean.status, 0) << clean.err;
       expected = snapshot(d.path);
       ASSERT_NE(expected, fresh) << "the writer wrote nothing:\n" << clean.out;
+      EXPECT_EQ(clean.out.find(kPowerCutMayUndo), std::string::npos) << clean.out;
     }
     long n = 1;
     for (;; ++n) {
@@ -208,21 +229,36 @@ TEST(FaultInjection, ProgramWritersKeepOrReplaceWholeFilesAndReport) {
         break;
       }
       SCOPED_TRACE(r.call);
-      bool someOld = false;
-      for (const auto& [name, bytes] : after) {
-        const bool old = before.count(name) && before.at(name) == bytes;
-        const bool whole = expected.count(name) && expected.at(name) == bytes;
-        EXPECT_TRUE(old || whole) << name << " is neither the old file nor the new one";
-        someOld |= old && expected.count(name) && expected.at(name) != bytes;
+      // The screens' text with the rows joined, as reports wrap at blanks.
+      std::string shown = r.out;
+      std::replace(shown.begin(), shown.end(), '\n', ' ');
+      auto state = [&](const char* name, const std::map<std::string, std::string>& of) {
+        return of.count(name) ? std::optional(of.at(name)) : std::nullopt;
+      };
+      bool stopped = false;  // an earlier step failed: nothing after it was saved
+      for (const Step& step : c.steps) {
+        int saved = 0, kept = 0;
+        for (const char* f : step.files) {
+          saved += state(f, after) == state(f, expected);
+          kept += state(f, after) == state(f, before);
+        }
+        const int all = int(step.files.size());
+        EXPECT_TRUE(saved == all || kept == all)
+            << step.files[0] << ": some files of the step are new and some old\n"
+            << r.out;
+        const bool shownFailed = shown.find(step.failed) != std::string::npos;
+        if (kept == all) {
+          EXPECT_TRUE(stopped || shownFailed) << step.files[0] << " was not saved:\n" << r.out;
+          EXPECT_FALSE(folderFlush(r)) << step.files[0] << ": a flush left the old file\n" << r.out;
+          stopped = true;
+        } else {
+          EXPECT_FALSE(stopped) << step.files[0] << " was saved after a failed step";
+          EXPECT_FALSE(shownFailed) << step.files[0] << " is saved, but the screen says not:\n"
+                                    << r.out;
+        }
       }
-      for (const auto& [name, bytes] : expected)
-        someOld |= !before.count(name) && !after.count(name);  // a new file not made
-      bool reported = false;
-      for (const char* text : c.reports) reported |= r.out.find(text) != std::string::npos;
-      EXPECT_TRUE(reported) << r.out;
-      // A file replaced in full despite the failure: only the folder's flush (its open
-      // or its fsync) can have failed, after the rename.
-      EXPECT_TRUE(someOld || r.call == "open" || r.call == "fsync") << r.out;
+      // The note of a save that a power cut may undo, exactly when the flush failed.
+      EXPECT_EQ(shown.find(kPowerCutMayUndo) != std::string::npos, folderFlush(r)) << r.out;
     }
     std::printf("[ faults   ] %s: %ld write-path calls, each failed once\n", c.writer, n - 1);
   }
