@@ -27,6 +27,10 @@ struct PrinterPort {
   std::string target;  // file or device path; spooler queue ("" = the default queue)
   // A test port: when set, printouts go here instead and it says how they fared.
   std::function<PrinterCondition(std::string_view bytes)> test;
+  // Why the last printout failed, in words ("too many levels of symbolic links",
+  // "/dev/shm/f is not a printer device"); "" when it did not fail or nothing more is
+  // known than its condition.
+  std::string reason;
 };
 
 inline constexpr const char* kPrinterVariable = "TALVORIN_PRINTER";
@@ -39,6 +43,9 @@ PrinterPort printerPortFrom(std::string_view setting);
 PrinterPort printerFromEnvironment();
 
 // Sends one whole printout. A file port appends, so printouts accumulate like paper.
+// A device path is resolved and must name a character device that is not the
+// program's own terminal (checked again on the open descriptor); anything else is
+// refused as Other with the reason, before a byte is written.
 PrinterCondition printerSend(PrinterPort& port, std::string_view bytes);
 
 }  // namespace tv

@@ -5,6 +5,7 @@
 #include "output/route_bytes.h"
 #include "routing/listing.h"
 #include "textio/textio.h"
+#include "ui/terminal_codec.h"
 
 namespace tv {
 namespace {
@@ -14,7 +15,7 @@ struct PrinterMessage {
   const char* text;
 };
 
-// The three conditions the route screen has words for; a time-out shows nothing.
+// The three conditions the route screen has its own words for.
 const PrinterMessage* routeMessage(PrinterCondition c) {
   static const PrinterMessage fault{16, " Your Printer is either off or not on line "};
   static const PrinterMessage paper{23, " Your Printer is out of paper. "};
@@ -49,6 +50,29 @@ void showPrinterMessage(App& app, const PrinterMessage& m) {
 }
 
 }  // namespace
+
+void showPrintFailure(App& app, const PrinterPort& port, PrinterCondition c) {
+  Tui& t = app.tui;
+  Screen& s = t.screen;
+  std::string reason = port.reason;
+  if (reason.empty())
+    reason = c == PrinterCondition::TimeOut ? "the printer took nothing for 10 seconds"
+                                            : "the reason is not known";
+  beep(t);
+  beep(t);
+  setScreenColors(app, 15, 1);
+  std::vector<std::string> lines =
+      term::wrapText("The printout could not be written: " + reason + ".", kCols - 4);
+  lines.resize(2);  // a reason too long for two rows is cut
+  lines.push_back("Press 'P' to try again or Esc to give up");
+  for (int i = 0; i < 3; ++i) {
+    const std::string& line = lines[size_t(i)];
+    locate(s, 22 + i, 1);
+    printText(s, std::string(size_t(kCols), ' '));
+    locate(s, 22 + i, 1 + (kCols - int(line.size())) / 2);
+    printText(s, line);
+  }
+}
 
 std::string printoutBytes(App& app, std::string_view date) {
   Settings& st = app.settings;
@@ -93,7 +117,10 @@ void printRouteTo(App& app, PrinterPort& port, std::string_view date) {
   for (;;) {
     const PrinterCondition c = printerSend(port, printoutBytes(app, date));
     if (c == PrinterCondition::None) return;
-    if (const PrinterMessage* m = routeMessage(c)) showPrinterMessage(app, *m);
+    if (const PrinterMessage* m = routeMessage(c))
+      showPrinterMessage(app, *m);
+    else
+      showPrintFailure(app, port, c);
     for (;;) {
       const std::string k = upperCase(waitKey(app.tui));
       if (k == "P") {

@@ -18,6 +18,10 @@ std::string printoutBytes(App& app, std::string_view date);
 void printRouteTo(App& app, PrinterPort& port, std::string_view date);
 // Rows 22 to 24 of the route screen after a printer message.
 void redrawPrintBox(App& app);
+// A printer failure the printer messages have no words for (a time-out, a refused
+// device, a file that cannot be written), shown on rows 22 to 24 with its reason and
+// how to go on: P tries again, Esc gives up.
+void showPrintFailure(App& app, const PrinterPort& port, PrinterCondition c);
 // printRouteTo on the printer named by TALVORIN_PRINTER, with today's date.
 void printRoute(App& app);
 

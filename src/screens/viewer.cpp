@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "output/route_bytes.h"
+#include "screens/print_route.h"
 #include "textio/textio.h"
 
 namespace tv {
@@ -128,6 +129,7 @@ void printFile(App& app, PrinterPort& port, const fs::path& path) {
   for (;;) {
     std::string bytes;
     PrinterCondition c = PrinterCondition::Other;  // a file gone since it was shown
+    port.reason = "the route file can no longer be read";
     if (readWhole(path, bytes)) {
       std::string out;
       for (const std::string& line : routeFileLines(bytes)) out += line + "\r\n";
@@ -148,6 +150,8 @@ void printFile(App& app, PrinterPort& port, const fs::path& path) {
       setScreenColors(app, 15, 1);
       locate(s, 24, 22);
       printText(s, " or press ESC to cancel printing ");
+    } else {
+      showPrintFailure(app, port, c);
     }
     for (;;) {
       const std::string k = upperCase(waitKey(t));

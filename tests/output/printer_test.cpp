@@ -2,8 +2,12 @@
 // device, and the spooler run with an argument vector.
 #include "output/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -73,6 +77,61 @@ TEST(PrinterPort, DeviceAndFileWriteResults) {
     PrinterPort p = printerPortFrom(c.setting);
     EXPECT_EQ(printerSend(p, "x\r\n\x0c\r\n"), c.condition);
   }
+}
+
+// Failures the printer messages have no words for come back as Other with the reason;
+// a device path that is not a character device is refused before a byte is written.
+TEST(PrinterPort, FailuresInWordsAndRefusedDevicePaths) {
+  ScratchDir dir;
+  ::symlink("loop", (dir.path / "loop").c_str());
+  dir.write("notes.txt", "my notes\n");
+  const std::string notes = "/dev/.." + (dir.path / "notes.txt").string();
+  struct Case {
+    std::string setting;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"file:" + (dir.path / "loop").string(), "too many levels of symbolic links"},
+      {"file:" + (dir.path / std::string(5000, 'a')).string(), "file name too long"},
+      {notes, notes + " is not a printer device"},
+      {"/dev/.." + dir.path.string(), "/dev/.." + dir.path.string() + " is not a printer device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting.substr(0, 80));
+    PrinterPort p = printerPortFrom(c.setting);
+    EXPECT_EQ(printerSend(p, "x\r\n"), PrinterCondition::Other);
+    EXPECT_EQ(p.reason, c.reason);
+  }
+  EXPECT_EQ(dir.read("notes.txt"), "my notes\n");
+}
+
+// The program's own terminal is no printer: a child whose controlling terminal is a
+// new pseudo-terminal is refused both its path and /dev/tty.
+TEST(PrinterPort, TheOwnTerminalIsRefused) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string slave = ::ptsname(master);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::setsid();
+    const int fd = ::open(slave.c_str(), O_RDWR);  // becomes the controlling terminal
+    int bad = fd < 0 ? 10 : 0;
+    for (const std::string& path : {slave, std::string("/dev/tty")}) {
+      PrinterPort p = printerPortFrom(path);
+      if (printerSend(p, "x") != PrinterCondition::Other ||
+          p.reason != path + " is this program's own terminal")
+        ++bad;
+    }
+    ::_exit(bad);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(master);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A stand-in `lp` first on PATH that records its arguments and what it read.

@@ -1,9 +1,11 @@
 // Print route: the printout's framing around the route listing, the rules by printer
 // code, the cost block, and the recovery prompt when the printer fails.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "routing/listing.h"
 #include "screens/output_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace tv {
 namespace {
@@ -12,12 +14,18 @@ using testing::crlfLines;
 using testing::RecordingPrinter;
 using testing::RouteFixture;
 using testing::runUntilIdle;
+using testing::ScratchDir;
 using testing::searchChain;
 
 const char* kDate = "12-20-2026";
 
 std::string blanks(int n) {
   return std::string(size_t(n), ' ');
+}
+
+std::string trimmed(const std::string& row) {
+  const size_t at = row.find_first_not_of(' ');
+  return at == std::string::npos ? "" : row.substr(at);
 }
 
 TEST(PrintRoute, TitleBlockListingAndFormFeed) {
@@ -107,14 +115,15 @@ TEST(PrintRoute, PrinterMessagesByCondition) {
   struct Case {
     PrinterCondition condition;
     int column;
-    const char* text;  // nullptr: no message
+    const char* text;  // nullptr: the reason in words
+    const char* reason = "";
   };
   const Case cases[] = {
       {PrinterCondition::Fault, 16, " Your Printer is either off or not on line "},
       {PrinterCondition::OutOfPaper, 23, " Your Printer is out of paper. "},
       {PrinterCondition::Unavailable, 26, " Your Printer is off Line. "},
-      {PrinterCondition::TimeOut, 0, nullptr},
-      {PrinterCondition::Other, 0, nullptr},
+      {PrinterCondition::TimeOut, 0, nullptr, "the printer took nothing for 10 seconds."},
+      {PrinterCondition::Other, 0, nullptr, "the reason is not known."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.condition));
@@ -126,12 +135,12 @@ TEST(PrintRoute, PrinterMessagesByCondition) {
     f.type("x");  // not P or ESC: the prompt stays
     EXPECT_TRUE(runUntilIdle([&] { printRouteTo(f.app, port, kDate); }));
     EXPECT_EQ(printer.printouts.size(), 1u);
+    EXPECT_EQ(f.beeps(), 2);
     if (!c.text) {
-      EXPECT_EQ(f.row(22), "");
-      EXPECT_EQ(f.beeps(), 0);
+      EXPECT_EQ(trimmed(f.row(22)), std::string("The printout could not be written: ") + c.reason);
+      EXPECT_EQ(trimmed(f.row(24)), "Press 'P' to try again or Esc to give up");
       continue;
     }
-    EXPECT_EQ(f.beeps(), 2);
     const std::string text = c.text;
     EXPECT_EQ(f.cols(22, 1, c.column + int(text.size()) - 1), blanks(c.column - 1) + text);
     EXPECT_EQ(f.row(23), blanks(11) + "           Correct the problem and press 'P'");
@@ -154,6 +163,24 @@ TEST(PrintRoute, RetryPrintsEverythingAgainAndEscapeCancels) {
   EXPECT_EQ(printer.printouts[1], printer.printouts[0]);  // from the title block again
   EXPECT_EQ(printer.printouts[1], printoutBytes(f.app, kDate));
   expectPrintBox(f);
+}
+
+// A failure in words (here a file port whose path is a loop of links): Esc gives the
+// route screen its box back, and the reason is the system's.
+TEST(PrintRoute, AFailureInWordsThenEscapeGivesTheBoxBack) {
+  RouteFixture f;
+  searchChain(f, {30});
+  ScratchDir dir;
+  ::symlink("loop", (dir.path / "loop").c_str());
+  PrinterPort port = printerPortFrom("file:" + (dir.path / "loop").string());
+  f.type("x");
+  f.key("Esc");
+  EXPECT_FALSE(runUntilIdle([&] { printRouteTo(f.app, port, kDate); }));
+  expectPrintBox(f);
+  f.type("x");
+  EXPECT_TRUE(runUntilIdle([&] { printRouteTo(f.app, port, kDate); }));
+  EXPECT_EQ(trimmed(f.row(22)),
+            "The printout could not be written: too many levels of symbolic links.");
 }
 
 TEST(PrintRoute, RetrySucceeds) {

@@ -375,7 +375,7 @@ TEST(RouteViewer, PrinterMessagesByCondition) {
   struct Case {
     PrinterCondition condition;
     int column;
-    const char* text;  // nullptr: no message
+    const char* text;  // nullptr: the reason in words
   };
   const Case cases[] = {
       {PrinterCondition::TimeOut, 16, " Your Printer is either off or not on line "},
@@ -394,12 +394,13 @@ TEST(RouteViewer, PrinterMessagesByCondition) {
     v.f.type("p");
     v.f.type("x");  // neither P nor ESC: still waiting
     EXPECT_FALSE(v.run());
+    EXPECT_EQ(v.f.beeps(), 2);
     if (!c.text) {
-      expectChoiceBox(v.f);
-      EXPECT_EQ(v.f.beeps(), 0);
+      EXPECT_NE(v.f.row(22).find("The printout could not be written: the reason is not known."),
+                std::string::npos);
+      EXPECT_NE(v.f.row(24).find("Press 'P' to try again or Esc to give up"), std::string::npos);
       continue;
     }
-    EXPECT_EQ(v.f.beeps(), 2);
     const std::string text = c.text;
     EXPECT_EQ(v.f.cols(22, c.column, c.column + int(text.size()) - 1), text);
     EXPECT_EQ(v.f.cols(23, 15, 60), "       Correct the problem and press 'P'      ");
