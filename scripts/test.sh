@@ -42,8 +42,9 @@ for t in "$root"/tests/e2e/*.sh; do
 done
 
 echo "== sample network"
-# The shipped network must check clean, and its derived files must be what the
-# program's own tools build from it.
+# The shipped network must check clean (with its coordinates file beside it), and its
+# derived files must be what the program's own tools build from it.
+[ -f "$root/data/TALVORIN.GEO" ] || { echo "data/TALVORIN.GEO is missing" >&2; exit 1; }
 "$root/build/asan/talvorin-cli" check "$root/data/TALVORIN.DAT"
 sample=$(mktemp -d)
 trap 'rm -rf "$sample"' EXIT
@@ -66,8 +67,12 @@ if [ $coords = yes ]; then
   node "$root/tools/missing_places.mjs"
   node "$root/tools/make_outlines.mjs" | cmp - "$root/src/output/us_outlines.cpp" ||
     { echo "src/output/us_outlines.cpp is not what tools/make_outlines.mjs writes" >&2; exit 1; }
+  node "$root/tools/write_geo.mjs" "$root/data/TALVORIN.DAT" "$sample/TALVORIN.GEO" | tail -n 1
+  cmp "$sample/TALVORIN.GEO" "$root/data/TALVORIN.GEO" ||
+    { echo "data/TALVORIN.GEO is not what tools/write_geo.mjs writes" >&2; exit 1; }
 else
-  echo "(distance cross-check and missing places skipped: needs node, npm and the npm registry)"
+  echo "(distance cross-check, missing places and coordinates file skipped: needs node, npm and" \
+    "the npm registry)"
 fi
 
 echo "== Debian package"

@@ -255,7 +255,7 @@ int resolveCity(const RoadNetwork& net, const std::string& arg) {
 }
 
 int citiesCommand(const std::vector<std::string>& args) {
-  const Options o = parseOptions(args, "cities", kFormatOption);
+  const Options o = parseOptions(args, "cities", kFormatOption | kGeojsonFormat);
   std::string pattern;
   for (const std::string& a : o.operands) pattern += (pattern.empty() ? "" : " ") + a;
   const ConfigFile cfg = configuration();
@@ -264,6 +264,10 @@ int citiesCommand(const std::vector<std::string>& args) {
   if (found.empty()) {
     say(pattern.empty() ? std::string("the network has no cities") : "no city matches " + pattern);
     return kNoMatch;
+  }
+  if (o.format == Format::Geojson) {
+    writeOut(citiesGeojson(net, cfg.dataFileName, found));
+    return kOk;
   }
   std::string out;
   if (o.format == Format::Json) out = "{\"cities\": [";

@@ -44,17 +44,18 @@ ConfigFile configuration();
 const RoadNetwork& loadData(const std::string& base);
 
 // Text is UTF-8 with LF line ends; Printer is the program's printout bytes (code page
-// 437, CR LF, the printer code's rules).
-enum class Format { Text, Json, Csv, Printer };
+// 437, CR LF, the printer code's rules); Geojson is RFC 7946 from the coordinates file.
+enum class Format { Text, Json, Csv, Printer, Geojson };
 
-// The options a command may take, as bits of Options::allowed; kPrinterFormat lets
-// --format take printer as well.
+// The options a command may take, as bits of Options::allowed; kPrinterFormat and
+// kGeojsonFormat let --format take printer and geojson as well.
 enum OptionBits : unsigned {
   kTimeOption = 1,
   kFormatOption = 2,
   kAvoidOption = 4,
   kAllOption = 8,
   kPrinterFormat = 16,
+  kGeojsonFormat = 32,
 };
 
 struct Options {
@@ -89,6 +90,24 @@ std::string jsonString(std::string_view cp437);
 std::string cityJson(const RoadNetwork& net, int city);
 // A CSV field from code page 437 text, quoted when it must be (RFC 4180).
 std::string csvField(std::string_view cp437);
+
+// One connection of a route: the leg time the listing shows, in whole minutes, and the
+// totals from the trip's start.
+struct Leg {
+  int from = 0, to = 0;
+  int routeCode = 0;
+  int miles = 0;
+  long long minutes = 0;
+  long long totalMiles = 0, totalMinutes = 0;
+};
+
+// GeoJSON (RFC 7946) of a trip and of cities, from the coordinates file beside the
+// network file. No coordinates file, or a city of the output without coordinates, is a
+// Failure with exit code 4 that says so.
+std::string routeGeojson(const RoadNetwork& net, const std::string& base, bool byTime,
+                         const std::vector<int>& stops, const std::vector<Leg>& legs);
+std::string citiesGeojson(const RoadNetwork& net, const std::string& base,
+                          const std::vector<int>& cities);
 
 int citiesCommand(const std::vector<std::string>& args);
 int routeCommand(const std::vector<std::string>& args);

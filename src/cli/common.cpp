@@ -141,13 +141,20 @@ RoadClasses parseClasses(const std::string& list) {
   return set;
 }
 
-Format parseFormat(const std::string& name, bool printer) {
+Format parseFormat(const std::string& name, unsigned allowed) {
   if (name == "text") return Format::Text;
   if (name == "json") return Format::Json;
   if (name == "csv") return Format::Csv;
+  const bool printer = allowed & kPrinterFormat, geojson = allowed & kGeojsonFormat;
   if (name == "printer" && printer) return Format::Printer;
-  throw Failure{kUsageError, "unknown format '" + name + "'; the formats are text, json" +
-                                 (printer ? ", csv and printer" : " and csv")};
+  if (name == "geojson" && geojson) return Format::Geojson;
+  std::vector<std::string> names = {"text", "json", "csv"};
+  if (printer) names.push_back("printer");
+  if (geojson) names.push_back("geojson");
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  throw Failure{kUsageError, "unknown format '" + name + "'; the formats are " + list};
 }
 
 }  // namespace
@@ -183,7 +190,7 @@ Options parseOptions(const std::vector<std::string>& args, const std::string& co
     } else if (name == "--all" && eq == std::string::npos && (allowed & kAllOption)) {
       o.all = true;
     } else if (name == "--format" && (allowed & kFormatOption)) {
-      o.format = parseFormat(value(), allowed & kPrinterFormat);
+      o.format = parseFormat(value(), allowed);
     } else if (name == "--avoid" && (allowed & kAvoidOption)) {
       const RoadClasses set = parseClasses(value());
       o.avoid = set == 0 ? 0 : RoadClasses(o.avoid | set);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "cli.h"
 #include "config/config.h"
 #include "network/check.h"
+#include "network/geo.h"
 #include "network/network.h"
 #include "textio/textio.h"
 
@@ -40,6 +42,7 @@ const char* const kUsage =
     "  times   rebuild the driving-time file from the network file\n"
     "  check [FILE]\n"
     "        check the network file (default: the configured one), list every finding\n"
+    "        (and those of its coordinates file, the same name with .GEO, if there is one)\n"
     "  index   rebuild the sorted city files and the driving-time file\n"
     "\n"
     "Options:\n"
@@ -60,6 +63,32 @@ const char* const kUsage =
     "4 a missing or broken file, or output that cannot be written.\n";
 
 namespace {
+
+// The coordinates file beside a network file, when there is one: its findings, each
+// after the file's name, added to out; true when one of them is an error (notes are
+// not). It is checked against the roads only when the network file loads.
+bool checkCoordinatesBeside(const std::string& file, const std::string& datBytes,
+                            std::string& out) {
+  const std::filesystem::path geo = coordinatesFile(file);
+  std::error_code ec;
+  if (!std::filesystem::exists(geo, ec)) return false;
+  std::string bytes;
+  if (!readFileBytes(geo, bytes)) throw Failure{kFileError, unreadableFile(geo) + "."};
+  RoadNetwork net;
+  try {
+    net = checkNetworkFile(datBytes, file);
+  } catch (const LoadError&) {
+    out += geo.string() + ": not checked, as the network file does not load\n";
+    return true;
+  }
+  bool errors = false;
+  for (const CheckFinding& f : checkCoordinates(bytes, net)) {
+    out += geo.string() + ": line " + std::to_string(f.line) + ": city " + std::to_string(f.city) +
+           ": " + (f.note ? "note: " : "") + toUtf8(f.message) + "\n";
+    errors = errors || !f.note;
+  }
+  return errors;
+}
 
 constexpr const char* kVersion = "talvorin-cli 1.0";
 
@@ -92,8 +121,9 @@ int check(std::vector<std::string> args) {
   for (const CheckFinding& f : findings)
     out += "line " + std::to_string(f.line) + ": city " + std::to_string(f.city) + ": " +
            toUtf8(f.message) + "\n";
+  const bool geoErrors = checkCoordinatesBeside(file, bytes, out);
   writeOut(out);
-  return findings.empty() ? kOk : kFindings;
+  return findings.empty() && !geoErrors ? kOk : kFindings;
 }
 
 int index(const std::vector<std::string>& args) {

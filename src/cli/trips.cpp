@@ -18,14 +18,6 @@ namespace {
 // The double and the single rule of the program's route screen (code page 437).
 constexpr unsigned char kScreenHeavyRule = 205, kScreenLightRule = 196;
 
-struct Leg {
-  int from = 0, to = 0;
-  int routeCode = 0;
-  int miles = 0;
-  long long minutes = 0;  // the leg time the listing shows, in whole minutes
-  long long totalMiles = 0, totalMinutes = 0;
-};
-
 // The stops of standard input, one a line; blank lines are skipped.
 std::vector<std::string> stopsFromInput() {
   std::string text;
@@ -120,8 +112,8 @@ std::string tripCsv(const RoadNetwork& net, const std::vector<Leg>& legs) {
 }  // namespace
 
 int routeCommand(const std::vector<std::string>& args) {
-  const Options o =
-      parseOptions(args, "route", kTimeOption | kFormatOption | kAvoidOption | kPrinterFormat);
+  const Options o = parseOptions(
+      args, "route", kTimeOption | kFormatOption | kAvoidOption | kPrinterFormat | kGeojsonFormat);
   std::vector<std::string> given = o.operands;
   if (given.size() == 1 && given[0] == "-") given = stopsFromInput();
   if (given.size() < 2)
@@ -192,6 +184,8 @@ int routeCommand(const std::vector<std::string>& args) {
   }
   if (o.format == Format::Json) text = tripJson(net, st, o.byTime, stops, legs);
   if (o.format == Format::Csv) text = tripCsv(net, legs);
+  if (o.format == Format::Geojson)
+    text = routeGeojson(net, cfg.dataFileName, o.byTime, stops, legs);
   writeOut(text);
   return kOk;
 }

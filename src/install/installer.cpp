@@ -397,12 +397,27 @@ std::vector<std::string> copySampleNetwork(const fs::path& sampleDir, const fs::
       throw std::runtime_error("The sample file " + from.string() + " could not be read.");
     if (!writeNewFile(target, bytes)) kept.push_back(name);
   }
+  // The coordinates, when the sample has them, go only with the sample's own network
+  // file: beside a network file of the user's they would put its cities in wrong places.
+  std::error_code ec;
+  const fs::path geoFrom = sampleDir / (std::string(kSampleBase) + kCoordinatesExtension);
+  const std::string geoName = base + kCoordinatesExtension;
+  if (std::find(kept.begin(), kept.end(), base + ".DAT") == kept.end() &&
+      fs::is_regular_file(geoFrom, ec)) {
+    std::string bytes;
+    if (existsAtAll(dir / geoName)) {
+      kept.push_back(geoName);
+    } else {
+      if (!readFileBytes(geoFrom, bytes))
+        throw std::runtime_error("The sample file " + geoFrom.string() + " could not be read.");
+      if (!writeNewFile(dir / geoName, bytes)) kept.push_back(geoName);
+    }
+  }
   if (computeTimes) {
     // The sample's driving times are for its own speeds; these come from the copied
     // network file with the chosen ones, made in a scratch directory and then put in
     // place like the other copies.
     const fs::path scratch = dir / ("." + base + ".times");
-    std::error_code ec;
     fs::remove_all(scratch, ec);
     try {
       fs::create_directory(scratch);

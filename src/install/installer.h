@@ -16,6 +16,8 @@ namespace tv {
 inline constexpr const char* kNetworkExtensions[] = {".DAT", ".TIM", ".CTY", ".STA"};
 // The base name of the bundled sample network and the speeds its .TIM was made with.
 inline constexpr const char* kSampleBase = "TALVORIN";
+// The sample's coordinates file, copied with it when it is there.
+inline constexpr const char* kCoordinatesExtension = ".GEO";
 inline constexpr int kSampleInterstateMph = 55;
 inline constexpr int kSampleOtherMph = 45;
 
@@ -68,7 +70,9 @@ std::optional<std::filesystem::path> findSampleNetwork(const std::filesystem::pa
 // Copies the sample network into dir under base, skipping every file that exists
 // there. A copy is written to a temporary file and then put in place without replacing
 // anything. When the speeds are not those of the sample's driving times, the .TIM is
-// computed from the copied .DAT instead. Returns the names kept because they existed.
+// computed from the copied .DAT instead. The sample's coordinates file, when it has one,
+// is copied too unless the network file was kept. Returns the names kept because they
+// existed.
 // Throws std::runtime_error when a file cannot be written (no partial file is left).
 std::vector<std::string> copySampleNetwork(const std::filesystem::path& sampleDir,
                                            const std::filesystem::path& dir,

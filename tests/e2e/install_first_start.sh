@@ -14,7 +14,7 @@ for f in bin/talvorin bin/talvorin-cli libexec/talvorin/INSTALL share/man/man1/t
   share/man/man1/talvorin-cli.1 share/bash-completion/completions/talvorin-cli \
   share/zsh/site-functions/_talvorin-cli share/fish/vendor_completions.d/talvorin-cli.fish \
   share/talvorin/TALVORIN.DAT share/talvorin/TALVORIN.TIM share/talvorin/TALVORIN.CTY \
-  share/talvorin/TALVORIN.STA; do
+  share/talvorin/TALVORIN.STA share/talvorin/TALVORIN.GEO; do
   [[ -f "$prefix/$f" ]] || e2e_fail "the install has no $f"
 done
 [[ -x "$prefix/libexec/talvorin/INSTALL" ]] || e2e_fail "INSTALL is not runnable"
@@ -37,7 +37,7 @@ for prompt in "Display type (<ENTER>=Color)?" \
 done
 
 e2e_wait_for "$(wide "Sort Display by City or by State?")"
-for ext in DAT TIM CTY STA; do
+for ext in DAT TIM CTY STA GEO; do
   cmp -s "$work/TALVORIN.$ext" "$prefix/share/talvorin/TALVORIN.$ext" ||
     e2e_fail "TALVORIN.$ext is not the sample's"
 done

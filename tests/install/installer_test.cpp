@@ -271,6 +271,31 @@ TEST_F(InstallFixture, CopiesTheSampleNetworkUnderTheChosenName) {
       EXPECT_EQ(fileBytes(dir.path / (c.base + ext)),
                 fileBytes(kSample / (std::string("TALVORIN") + ext)))
           << c.base << ext;
+    EXPECT_EQ(fileBytes(dir.path / (c.base + ".GEO")), fileBytes(kSample / "TALVORIN.GEO"));
+  }
+}
+
+// The coordinates go with the sample's network file, and a sample without them is
+// still a sample.
+TEST(InstallCopyTest, TheCoordinatesComeWithTheSampleNetworkFileOnly) {
+  ScratchDir sample;
+  for (const char* ext : kNetworkExtensions)
+    sample.write(std::string("TALVORIN") + ext,
+                 fileBytes(kSample / (std::string("TALVORIN") + ext)));
+  {
+    ScratchDir dir;
+    dir.write("TALVORIN.DAT", "my own");
+    sample.write("TALVORIN.GEO", "3\r\n");
+    EXPECT_EQ(copySampleNetwork(sample.path, dir.path, "TALVORIN", 55, 45),
+              std::vector<std::string>{"TALVORIN.DAT"});
+    EXPECT_FALSE(dir.exists("TALVORIN.GEO"));
+  }
+  {
+    ScratchDir dir;
+    fs::remove(sample.path / "TALVORIN.GEO");
+    EXPECT_TRUE(copySampleNetwork(sample.path, dir.path, "MAPS", 55, 45).empty());
+    EXPECT_TRUE(dir.exists("MAPS.STA"));
+    EXPECT_FALSE(dir.exists("MAPS.GEO"));
   }
 }
 
@@ -301,8 +326,9 @@ TEST_F(InstallFixture, ACopyNeverReplacesAFile) {
   EXPECT_EQ(fileBytes(work.path / "TALVORIN.STA"), fileBytes(kSample / "TALVORIN.STA"));
   EXPECT_EQ(row(19), "Kept as they were: TALVORIN.CTY.");
   // Nothing is left over from the copies.
-  EXPECT_EQ(filesInWork(), (std::vector<std::string>{"TALVORIN.CFG", "TALVORIN.CTY", "TALVORIN.DAT",
-                                                     "TALVORIN.STA", "TALVORIN.TIM"}));
+  EXPECT_EQ(filesInWork(),
+            (std::vector<std::string>{"TALVORIN.CFG", "TALVORIN.CTY", "TALVORIN.DAT",
+                                      "TALVORIN.GEO", "TALVORIN.STA", "TALVORIN.TIM"}));
 }
 
 // Other speeds than the sample's: its driving times would be wrong, so they are made
@@ -316,7 +342,7 @@ TEST_F(InstallFixture, OtherSpeedsGetTheirOwnDrivingTimes) {
   writeDrivingTimes(expected.path, "TALVORIN", 65, 50);
   EXPECT_EQ(work.read("TALVORIN.TIM"), expected.read("TALVORIN.TIM"));
   EXPECT_NE(work.read("TALVORIN.TIM"), fileBytes(kSample / "TALVORIN.TIM"));
-  EXPECT_EQ(filesInWork().size(), 5u);
+  EXPECT_EQ(filesInWork().size(), 6u);
 }
 
 TEST_F(InstallFixture, AFileThatCannotBeWrittenIsReported) {
