@@ -154,6 +154,43 @@ void BM_CheckProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckProcess)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The sample network with its coordinates, in a directory of its own.
+const fs::path& sampleNetwork() {
+  static tv::testing::ScratchDir dir;
+  static const bool copied = [] {
+    for (const char* ext : {".DAT", ".TIM", ".CFG", ".GEO"})
+      fs::copy_file(fs::path(TALVORIN_SOURCE_DIR) / "data" / (std::string("TALVORIN") + ext),
+                    dir.path / (std::string("TALVORIN") + ext));
+    return true;
+  }();
+  (void)copied;
+  return dir.path;
+}
+
+// GeoJSON of the longest trip of the sample network (Crescent City, CA to Presque Isle,
+// ME, 3,821 miles through 57 cities) against the JSON of the same trip, both as processes:
+// the GeoJSON reads the coordinates file as well and writes every city's position.
+void BM_GeojsonVsJsonProcess(benchmark::State& state) {
+  std::vector<std::string> geojson = {
+      binary("talvorin-cli"), "route",           "--format", "geojson",
+      "Crescent City, CA",    "Presque Isle, ME"};
+  std::vector<std::string> json = geojson;
+  json[3] = "json";
+  double a = 0, b = 0;
+  for (auto _ : state) {
+    const double x = processCpu(geojson, sampleNetwork());
+    const double y = processCpu(json, sampleNetwork());
+    if (x < 0 || y < 0) {
+      state.SkipWithError("a program failed");
+      return;
+    }
+    a += x;
+    b += y;
+  }
+  report(state, a, b);
+}
+BENCHMARK(BM_GeojsonVsJsonProcess)->Unit(benchmark::kMillisecond)->Iterations(40);
+
 // In-process jobs against another in-process job, each from its files on disk.
 // excluded: CPU time within the subject that its figure leaves out (reported beside it).
 void compareInProcess(benchmark::State& state, const std::function<void()>& subject,

@@ -50,6 +50,8 @@ const char* const kUsage =
     "  --time             by driving time instead of miles\n"
     "  --format F         text (the default, UTF-8), json or csv; for route also\n"
     "                     printer, the bytes of the program's printout\n"
+    "                     geojson for route and cities (from the coordinates\n"
+    "                     file, the data file name + .GEO)\n"
     "  --avoid CLASSES    leave out roads of these classes, separated by commas:\n"
     "                     interstate, us, state, turnpike (TURNPIKE and TP-),\n"
     "                     ramp (RR-), other (codes of no class); none leaves\n"
