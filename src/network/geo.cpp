@@ -12,11 +12,9 @@ namespace tv {
 
 namespace {
 
-bool latitudeInRange(double v) {
-  return v >= -90 && v <= 90;  // false for NaN too
-}
-bool longitudeInRange(double v) {
-  return v >= -180 && v <= 180;
+// Latitudes lie within 90 degrees of the equator, longitudes within 180 of Greenwich.
+bool inRange(double v, int limit) {
+  return v >= -limit && v <= limit;  // false for NaN too
 }
 
 // The rest of the file holds nothing but blanks and line ends (a final line end, or
@@ -54,7 +52,7 @@ GeoLoad loadCoordinatesFromBytes(const std::string& bytes, std::string_view name
       record = city;
       const double lat = readDouble(r);
       const double lon = readDouble(r);
-      if (!latitudeInRange(lat) || !longitudeInRange(lon))
+      if (!inRange(lat, 90) || !inRange(lon, 180))
         return broken("city " + std::to_string(city) + " lies outside -90 to 90 degrees of " +
                       "latitude or -180 to 180 of longitude");
       got.at[size_t(city)] = GeoPoint{lat, lon};
@@ -259,23 +257,23 @@ std::vector<CheckFinding> checkCoordinates(std::string_view fileBytes, const Roa
               std::to_string(items.size()));
       continue;
     }
+    // Each of the two read and held to its range, both reported.
+    auto degrees = [&](const char* what, std::string_view text, int limit, double& v) {
+      const std::string shown = std::string("the ") + what + " " + show(text);
+      if (!plainNumber(text, v)) {
+        add(lineNo, city, shown + " is not a number");
+        return false;
+      }
+      if (!inRange(v, limit)) {
+        add(lineNo, city,
+            shown + " is outside -" + std::to_string(limit) + " to " + std::to_string(limit));
+        return false;
+      }
+      return true;
+    };
     double lat = 0, lon = 0;
-    bool good = true;
-    if (!plainNumber(items[1], lat)) {
-      add(lineNo, city, "the latitude " + show(items[1]) + " is not a number");
-      good = false;
-    } else if (!latitudeInRange(lat)) {
-      add(lineNo, city, "the latitude " + show(items[1]) + " is outside -90 to 90");
-      good = false;
-    }
-    if (!plainNumber(items[2], lon)) {
-      add(lineNo, city, "the longitude " + show(items[2]) + " is not a number");
-      good = false;
-    } else if (!longitudeInRange(lon)) {
-      add(lineNo, city, "the longitude " + show(items[2]) + " is outside -180 to 180");
-      good = false;
-    }
-    if (good) at[size_t(city)] = GeoPoint{lat, lon};
+    const bool latitude = degrees("latitude", items[1], 90, lat);
+    if (degrees("longitude", items[2], 180, lon) && latitude) at[size_t(city)] = GeoPoint{lat, lon};
   }
   if (lineNo == 0) add(1, 0, "the file is empty (the first line holds the city count)");
   missing(last + 1, net.n, std::max(lineNo, 1));
