@@ -55,6 +55,7 @@ _talvorin_cli() {
     --format)
       local formats="text json csv"
       [ "$command" = route ] && formats+=" printer"
+      case $command in route | cities) formats+=" geojson" ;; esac
       mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
       return ;;
     --avoid)

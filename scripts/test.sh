@@ -89,7 +89,7 @@ fi
 listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in bin/talvorin bin/talvorin-cli libexec/talvorin/INSTALL share/talvorin/TALVORIN.DAT \
   share/talvorin/TALVORIN.TIM share/talvorin/TALVORIN.CTY share/talvorin/TALVORIN.STA \
-  share/man/man1/talvorin.1.gz share/man/man1/talvorin-cli.1.gz \
+  share/talvorin/TALVORIN.GEO share/man/man1/talvorin.1.gz share/man/man1/talvorin-cli.1.gz \
   share/bash-completion/completions/talvorin-cli share/zsh/vendor-completions/_talvorin-cli \
   share/fish/vendor_completions.d/talvorin-cli.fish share/doc/talvorin/copyright; do
   grep -qx "./usr/$f" <<<"$listing" || { echo "the package lacks /usr/$f" >&2; exit 1; }

@@ -49,7 +49,7 @@ const char* const kUsage =
     "  -C DIR             work on the files of DIR instead of the current directory\n"
     "  --time             by driving time instead of miles\n"
     "  --format F         text (the default, UTF-8), json or csv; for route also\n"
-    "                     printer, the bytes of the program's printout\n"
+    "                     printer, the bytes of the program's printout; and\n"
     "                     geojson for route and cities (from the coordinates\n"
     "                     file, the data file name + .GEO)\n"
     "  --avoid CLASSES    leave out roads of these classes, separated by commas:\n"
