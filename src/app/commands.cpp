@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/startup.h"
+#include "screens/avoid_roads.h"
 #include "screens/city_page.h"
 #include "screens/help.h"
 #include "screens/map_screen.h"
@@ -60,6 +61,16 @@ CommandResult mapOfLastRoute(App& app, const std::string&) {
   return CommandResult::Continue;
 }
 
+CommandResult tripWithStops(App&, const std::string&) {
+  return CommandResult::NewTrip;
+}
+
+CommandResult roadsToAvoidWindow(App& app, const std::string&) {
+  mouseHide(app.tui);
+  roadsToAvoid(app);
+  return CommandResult::Continue;
+}
+
 CommandResult toggleTimeDistance(App& app, const std::string&) {
   toggleSearchMode(app);
   return CommandResult::Continue;
@@ -107,6 +118,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {2, 4, "Re-run Last Route", 1, "R", reRunLastRoute},
     {2, 5, "Toggle Shortest Time/Dist", 1, "", toggleTimeDistance},
     {2, 6, "Map of Last Route", 8, "G", mapOfLastRoute},
+    {2, 7, "Trip With Stops", 6, "T", tripWithStops},
+    {2, 8, "Roads to Avoid", 10, "V", roadsToAvoidWindow},
     {3, 0, "Help", 1, "", nullptr},
     {3, 1, "Shortcut Keys", 1, "H", shortcutKeys},
     {4, 0, "TALVORIN PC", 1, "", aboutProgram},

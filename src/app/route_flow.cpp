@@ -3,6 +3,7 @@
 #include <string>
 
 #include "routing/listing.h"
+#include "routing/trip.h"
 #include "screens/route_screen.h"
 #include "screens/selection.h"
 #include "textio/textio.h"
@@ -44,7 +45,165 @@ bool leavesFlow(const Pick& p, Next& next) {
     next = Next::NewRoute;
     return true;
   }
+  if (p.kind == Pick::NewTrip) {
+    next = Next::NewTrip;
+    return true;
+  }
   return false;
+}
+
+// Every part of the trip in turn, with one progress line.
+Next searchTrip(App& app) {
+  Tui& t = app.tui;
+  for (int16_t c : app.trip.cities) {
+    if (!isCity(app.network, c)) {
+      beep(t);
+      return Next::NewRoute;
+    }
+  }
+  menuOff(t);
+  setScreenColors(app, 15, 1);
+  printClipped(t.screen, 6, 24, "Miles:");
+  Progress progress{app};
+  app.trip.failedPart = findTrip(app.network, app.searchMode, app.trip.cities, app.route,
+                                 app.trip.parts, &showProgress, &progress);
+  if (progress.calls > 1) drawProgress(app, progress.last);
+  setScreenColors(app, 15, 1);
+  return Next::ShowRoute;
+}
+
+// The question on row `row` from column 36, below the lines it asks about. True for
+// yes. With refuse set every answer is no (the two cities are the same).
+bool answeredYes(App& app, int row, bool refuse) {
+  Tui& t = app.tui;
+  Screen& s = t.screen;
+  const bool mono = app.settings.displayCode == 1;
+  auto colour = [&](int fg) {
+    if (mono)
+      setScreenColors(app, 4, 15);
+    else
+      setScreenColors(app, fg, 8);
+  };
+  colour(6);
+  locate(s, row, 36);
+  printText(s, "IS THIS CORRECT ");
+  colour(10);
+  printText(s, "(");
+  colour(13);
+  printText(s, "[Y]");
+  colour(10);
+  printText(s, "ES / ");
+  colour(14);
+  printText(s, "N");
+  colour(10);
+  printText(s, "O]");
+  newLine(s);
+  setScreenColors(app, 15, 1);
+
+  for (;;) {
+    mouseShow(t);
+    const InputEvent e = waitEvent(t);
+    if (e.kind == EventKind::Press) {
+      mouseHide(t);
+      const MouseState m = waitRelease(t);
+      if (refuse) return false;
+      if (m.row == row && m.col >= 53 && m.col <= 57) {
+        mouseHide(t);
+        return true;
+      }
+      if (m.row == row && m.col >= 61 && m.col <= 62) {
+        mouseHide(t);
+        setScreenColors(app, 15, 1);
+        printClipped(s, row, 55, " ");
+        return false;
+      }
+      continue;
+    }
+    std::string key = e.key;
+    if (key == "\r") key = "Y";
+    if (key == "y" || key == "n") key = upperCase(key);
+    if (key != "Y" && key != "N") {
+      beep(t);
+      continue;
+    }
+    mouseHide(t);
+    printText(s, key);
+    if (key == "N" || refuse) return false;
+    mouseHide(t);
+    return true;
+  }
+}
+
+// The cities of a trip in order over the right half of the selection screen, then the
+// question below them.
+Next confirmTrip(App& app, const std::vector<int16_t>& cities) {
+  Screen& s = app.tui.screen;
+  const RoadNetwork& net = app.network;
+  setScreenColors(app, 15, 1);
+  for (int row = 9; row <= 23; ++row) printClipped(s, row, 35, std::string(46, ' '));
+  if (app.settings.displayCode == 1)
+    setScreenColors(app, 4, 15);
+  else
+    setScreenColors(app, 6, 8);
+  int row = 10;
+  for (size_t i = 0; i < cities.size(); ++i, ++row) {
+    const std::string what = i == 0                   ? "Starting City is "
+                             : i + 1 == cities.size() ? "Ending City is "
+                                                      : "Stop " + std::to_string(i) + " is ";
+    printClipped(s, row, 36, what + routeCityText(net, cities[i]));
+  }
+  if (!answeredYes(app, row, false)) return Next::NewTrip;
+  app.trip.cities = cities;
+  return Next::Search;
+}
+
+// The cities of a trip on the selection screen: the starting city (or the home city),
+// then each stop, until F2 takes a city as the end or the stops are all chosen. Esc goes
+// back one city.
+Next pickTrip(App& app) {
+  SelectionState& sel = app.selection;
+  const Settings& set = app.settings;
+  std::vector<int16_t>& chosen = app.trip.picking;
+  chosen.clear();
+  Next next = Next::NewRoute;
+  bool again = false;
+  for (;;) {
+    if (chosen.empty()) {
+      if (set.homeCityInForce) {
+        chosen.push_back(set.homeCity);
+      } else {
+        const Pick p = again ? startingCityScreenAgain(app) : startingCityScreen(app);
+        if (leavesFlow(p, next)) break;
+        chosen.push_back(p.city);
+      }
+    }
+    sel.citiesChosen = 1;
+    sel.escBacksOut = !(set.homeCityInForce && chosen.size() == 1);
+    const Pick p = endingCityScreen(app);
+    sel.escBacksOut = false;
+    if (p.kind == Pick::Back) {
+      chosen.pop_back();
+      again = true;
+      continue;
+    }
+    if (leavesFlow(p, next)) break;
+    if (p.city == chosen.back()) {
+      beep(app.tui);  // the same city twice in a row
+      continue;
+    }
+    const bool end = p.kind == Pick::EndTrip || int(chosen.size()) > kMaxTripStops;
+    chosen.push_back(p.city);
+    if (!end) continue;
+    const std::vector<int16_t> cities = chosen;
+    chosen.clear();
+    if (cities.size() > 2) return confirmTrip(app, cities);
+    // A trip without stops is the plain route.
+    app.route.start = cities[0];
+    app.route.end = cities[1];
+    return confirmRoute(app);
+  }
+  chosen.clear();
+  return next;
 }
 
 }  // namespace
@@ -105,66 +264,32 @@ Next confirmRoute(App& app) {
   }
 
   const bool mono = app.settings.displayCode == 1;
-  auto colour = [&](int fg) {
-    if (mono)
-      setScreenColors(app, 4, 15);
-    else
-      setScreenColors(app, fg, 8);
-  };
-  colour(6);
+  if (mono)
+    setScreenColors(app, 4, 15);
+  else
+    setScreenColors(app, 6, 8);
   printClipped(s, 11, 36, text);
-  locate(s, 12, 36);
-  printText(s, "IS THIS CORRECT ");
-  colour(10);
-  printText(s, "(");
-  colour(13);
-  printText(s, "[Y]");
-  colour(10);
-  printText(s, "ES / ");
-  colour(14);
-  printText(s, "N");
-  colour(10);
-  printText(s, "O]");
-  newLine(s);
-  setScreenColors(app, 15, 1);
+  if (!answeredYes(app, 12, route.end == route.start)) return Next::NewRoute;
+  app.trip.cities.clear();  // the last route is this one
+  return Next::Search;
+}
 
-  for (;;) {
-    mouseShow(t);
-    const InputEvent e = waitEvent(t);
-    if (e.kind == EventKind::Press) {
-      mouseHide(t);
-      const MouseState m = waitRelease(t);
-      if (route.end == route.start) return Next::NewRoute;
-      if (m.row == 12 && m.col >= 53 && m.col <= 57) {
-        mouseHide(t);
-        return Next::Search;
-      }
-      if (m.row == 12 && m.col >= 61 && m.col <= 62) {
-        mouseHide(t);
-        setScreenColors(app, 15, 1);
-        printClipped(s, 12, 55, " ");
-        return Next::NewRoute;
-      }
-      continue;
-    }
-    std::string key = e.key;
-    if (key == "\r") key = "Y";
-    if (key == "y" || key == "n") key = upperCase(key);
-    if (key != "Y" && key != "N") {
-      beep(t);
-      continue;
-    }
-    mouseHide(t);
-    printText(s, key);
-    if (key == "N" || route.end == route.start) return Next::NewRoute;
-    mouseHide(t);
-    return Next::Search;
-  }
+Next newTrip(App& app) {
+  setScreenColors(app, 15, 1);
+  clearScreen(app.tui.screen);
+  app.selection.citiesChosen = 0;
+  app.legCursor.totalMiles = 0;
+  app.legCursor.totalMinutes = 0;
+  Settings& set = app.settings;
+  if (set.homeCityInForce && !isCity(app.network, set.homeCity)) set.homeCityInForce = false;
+  return pickTrip(app);
 }
 
 Next searchRoute(App& app) {
   Tui& t = app.tui;
   RouteState& route = app.route;
+  route.avoid = app.settings.avoid;
+  if (tripShown(app)) return searchTrip(app);
   // A search from a city to itself never reaches its target, and a number outside the
   // network would index past its tables.
   if (!isCity(app.network, route.start) || !isCity(app.network, route.end) ||
@@ -182,12 +307,15 @@ Next searchRoute(App& app) {
   return Next::ShowRoute;
 }
 
-void runRouteSetupLoop(App& app) {
-  Next next = Next::NewRoute;
+void runRouteSetupLoop(App& app, Next first) {
+  Next next = first;
   for (;;) {
     switch (next) {
       case Next::NewRoute:
         next = newRoute(app);
+        break;
+      case Next::NewTrip:
+        next = newTrip(app);
         break;
       case Next::Search:
         next = searchRoute(app);

@@ -69,6 +69,10 @@ std::string writeConfigFile(const std::filesystem::path& path, const ConfigFile&
 // writeConfigFile does.
 std::string writeHerculesDisplay(const std::filesystem::path& path);
 
+// Rewrites the file with the avoided road classes, every other field as it was. Throws
+// ConfigError when it cannot be read or written (the old one stays).
+void writeAvoidedClasses(const std::filesystem::path& path, RoadClasses avoid);
+
 // Settings in force for the run.
 struct Settings {
   int displayCode = 0;  // 0 or 1; a file value of 2 sets hercules and reads as 0

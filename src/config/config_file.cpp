@@ -158,4 +158,10 @@ std::string writeHerculesDisplay(const std::filesystem::path& path) {
   return writeConfigFile(path, c);
 }
 
+void writeAvoidedClasses(const std::filesystem::path& path, RoadClasses avoid) {
+  ConfigFile c = readConfigFile(path, false);
+  c.avoid = avoid;
+  writeConfigFile(path, c);
+}
+
 }  // namespace tv

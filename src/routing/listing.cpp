@@ -56,6 +56,10 @@ std::string avoidingText(RoadClasses avoid) {
   return avoid == 0 ? "" : "Avoiding: " + avoidedText(avoid);
 }
 
+std::string noRouteWithoutText(RoadClasses avoid, const std::string& from, const std::string& to) {
+  return "No route without " + avoidedText(avoid) + " between " + from + " and " + to;
+}
+
 std::vector<std::string> routeListing(const RoadNetwork& net, const RouteState& route,
                                       LegCursor& cursor, const ListingOptions& options) {
   return tripListing(net, {routeCities(route)}, route.avoid, cursor, options);

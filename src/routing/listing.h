@@ -44,5 +44,7 @@ std::string toLineText(const RoadNetwork& net, int end, int stops);
 std::string stopRowText(const RoadNetwork& net, int stop, int city);
 // "Avoiding: turnpikes"; "" when nothing is avoided.
 std::string avoidingText(RoadClasses avoid);
+// "No route without turnpikes between Boston, MA and Albany, NY".
+std::string noRouteWithoutText(RoadClasses avoid, const std::string& from, const std::string& to);
 
 }  // namespace tv

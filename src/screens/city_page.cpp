@@ -4,6 +4,7 @@
 #include <string>
 
 #include "routing/listing.h"
+#include "routing/trip.h"
 
 namespace tv {
 namespace page {
@@ -36,6 +37,12 @@ void computePage(App& app) {
 
 void normalColors(App& app) {
   setScreenColors(app, 15, 1);
+}
+
+bool pickingStop(const App& app) {
+  const auto& picking = app.trip.picking;
+  return !picking.empty() && int(picking.size()) <= kMaxTripStops && !app.selection.homeCityMode &&
+         app.selection.citiesChosen > 0;
 }
 
 // The entry text of display position p, cut to the list width.
@@ -188,6 +195,26 @@ void drawStartingCityBox(App& app) {
   printAt(s, 14, 37, repeat(178, 43));
   normalColors(app);
 
+  const std::vector<int16_t>& trip = app.trip.picking;
+  if (!trip.empty()) {
+    // A trip's own cities: the route of the last search stays as it is.
+    frame();
+    printAt(s, 10, 36, "Starting City is " + routeCityText(app.network, trip.front()));
+    if (trip.size() > 1)
+      printAt(s, 11, 36,
+              "Stop " + std::to_string(trip.size() - 1) + " is " +
+                  routeCityText(app.network, trip.back()));
+    if (pickingStop(app)) {
+      const tk::Rect& f2 = kEndTripHere;
+      setScreenColors(app, m ? 4 : 14, m ? 15 : 8);
+      printAt(s, f2.top, f2.left, "F2");
+      frame();
+      printText(s, " End the trip here");
+    }
+    normalColors(app);
+    mouseShow(t);
+    return;
+  }
   // A Time search may have left start and end exchanged; put the home city back first.
   // When the home city was set or changed after that search, neither of the two is the
   // home city, and the exchange alone would start the route from a city not asked for.
@@ -224,6 +251,9 @@ void drawCityPage(App& app) {
     drawTitle(app, "Default", " city");
   } else if (sel.citiesChosen == 0) {
     drawTitle(app, "Starting", " city");
+  } else if (pickingStop(app)) {
+    drawTitle(app, "Stop", (" " + std::to_string(app.trip.picking.size())).c_str());
+    drawStartingCityBox(app);
   } else {
     drawTitle(app, "Ending", " city  ");
     drawStartingCityBox(app);

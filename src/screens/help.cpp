@@ -65,7 +65,7 @@ void selectionHelp(App& app, const std::string& /*key*/) {
   // The bar must not open over the window, nor its shortcuts act behind it.
   menuOff(t);
   mouseShow(t);
-  windowOpen(t, helpSpec(19));
+  windowOpen(t, helpSpec(20));
   windowTextColor(t, 15, 4);
   windowPrint(t, PrintMode::Clip, "");
   windowPrint(t, PrintMode::Clip, keyLine(" Move up ---- Up Arrow ", " Move Down ---- Dn Arrow"));
@@ -76,8 +76,9 @@ void selectionHelp(App& app, const std::string& /*key*/) {
   windowPrint(t, PrintMode::Clip, keyLine(" To Quit ----------- Q ", " Mileage Rate -------- M"));
   windowPrint(t, PrintMode::Clip, keyLine(" Re-Run Last Route - R ", " Find a City --------- /"));
   windowPrint(t, PrintMode::Clip, keyLine(" Back a Step ----- Esc ", " Map of Last Route --- G"));
-  windowLine(t, 9);
-  buttonOpen(t, 1, 2, "CLOSE", 11, 20, 1, 0, 1);
+  windowPrint(t, PrintMode::Clip, keyLine(" Trip With Stops --- T ", " Roads to Avoid ------ V"));
+  windowLine(t, 10);
+  buttonOpen(t, 1, 2, "CLOSE", 12, 20, 1, 0, 1);
   closeButtonDialog(t);
   windowClose(t, 0);
   menuOn(t);
@@ -94,7 +95,7 @@ void routeHelp(App& app) {
   windowPrint(t, PrintMode::Clip, keyLine(" First Page ----- Home ", " Last Page --------- End"));
   windowPrint(t, PrintMode::Clip, keyLine(" Print Route ------- P ", " Save to Disk -------- O"));
   windowPrint(t, PrintMode::Clip, keyLine(" Mileage Info ------ M ", " Quit Talvorin ------- Q"));
-  windowPrint(t, PrintMode::Clip, keyLine(" Map of the Route -- G ", std::string(24, ' ')));
+  windowPrint(t, PrintMode::Clip, keyLine(" Map of the Route -- G ", " Run It Again -------- R"));
   windowPrint(t, PrintMode::Clip, "");
   windowLine(t, 9);
   windowPrint(t, PrintMode::Clip, " Return to Selection Screen ---------- Space Bar");

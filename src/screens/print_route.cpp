@@ -82,8 +82,7 @@ std::string printoutBytes(App& app, std::string_view date) {
   }
   const ListingOptions opts{searchModeTitle(app), st.heavyRule,     st.lightRule, st.mileageFlag,
                             st.mileageRate,       st.interstateMph, st.otherMph};
-  const std::vector<std::string> listing =
-      routeListing(app.network, app.route, app.legCursor, opts);
+  const std::vector<std::string> listing = shownListing(app, opts);
   if (st.mileageFlag == 1) app.routeCost = routeCostOf(app.legCursor.totalMiles, st.mileageRate);
   return printoutText(st.printerCode, date, listing);
 }

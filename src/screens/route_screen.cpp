@@ -5,6 +5,7 @@
 #include <string>
 
 #include "routing/listing.h"
+#include "routing/trip.h"
 #include "screens/help.h"
 #include "screens/map_screen.h"
 #include "screens/mileage.h"
@@ -49,10 +50,19 @@ void centred(Screen& s, int row, const std::string& text) {
 void drawHeading(App& app) {
   Screen& s = app.tui.screen;
   const RoadNetwork& net = app.network;
-  centred(s, 1,
-          trimRight(searchModeTitle(app)) + " Route From " +
-              routeCityText(net, app.route.headingStart));
-  centred(s, 2, "To " + routeCityText(net, app.route.headingEnd));
+  if (tripShown(app)) {
+    const std::vector<int16_t>& trip = app.trip.cities;
+    centred(s, 1,
+            trimRight(searchModeTitle(app)) + " Route From " + routeCityText(net, trip.front()));
+    centred(s, 2, toLineText(net, trip.back(), int(trip.size()) - 2));
+  } else {
+    centred(s, 1,
+            trimRight(searchModeTitle(app)) + " Route From " +
+                routeCityText(net, app.route.headingStart));
+    centred(s, 2, "To " + routeCityText(net, app.route.headingEnd));
+  }
+  // The empty row below the heading names the classes the search left out.
+  if (app.route.avoid != 0) centred(s, 3, avoidingText(app.route.avoid));
   printClipped(s, 4, 5, "CITY");
   printClipped(s, 4, 27, "ROUTE");
   printClipped(s, 4, 38, "DISTANCE");
@@ -107,9 +117,31 @@ void drawOutputBox(App& app) {
                    numberImage(static_cast<long long>(app.settings.otherMph)) + "Mph");
 }
 
+// The two cities the search found no route between: the route's, or those of the
+// trip's first part without one.
+std::pair<int, int> noRoutePair(const App& app) {
+  if (tripShown(app) && app.trip.failedPart >= 0 &&
+      app.trip.failedPart + 1 < int(app.trip.cities.size()))
+    return {app.trip.cities[size_t(app.trip.failedPart)],
+            app.trip.cities[size_t(app.trip.failedPart) + 1]};
+  return {app.route.headingStart, app.route.headingEnd};
+}
+
 void drawNoRoute(App& app) {
+  Screen& s = app.tui.screen;
+  const RoadNetwork& net = app.network;
+  const auto [from, to] = noRoutePair(app);
   setScreenColors(app, 14, 1);
-  printClipped(app.tui.screen, 6, 5, kNoRouteText);
+  if (avoidanceBlocks(net, app.searchMode, from, to, app.route.avoid)) {
+    printClipped(
+        s, 6, 5,
+        noRouteWithoutText(app.route.avoid, routeCityText(net, from), routeCityText(net, to)));
+  } else {
+    printClipped(s, 6, 5, kNoRouteText);
+    if (tripShown(app))
+      printClipped(s, 7, 5,
+                   "Between " + routeCityText(net, from) + " and " + routeCityText(net, to));
+  }
   setScreenColors(app, 15, 1);
 }
 
@@ -256,7 +288,7 @@ void drawRoutePage(App& app) {
     // Blank the row first: a shorter name, number or designation must not leave
     // characters of the leg that was here before a scroll.
     printClipped(s, row, 1, std::string(80, ' '));
-    if (e == 1) setScreenColors(app, 14, 1);
+    if (e == 1 || leg.stop > 0) setScreenColors(app, 14, 1);  // the start and each stop
     printClipped(s, row, 5, leg.cityName + ", " + leg.stateCode + std::string(14, ' '));
     setScreenColors(app, 15, 1);
     if (leg.routeNumber == 0) {
@@ -307,10 +339,13 @@ Next showRoute(App& app) {
   rs.clickHeld = false;
   clearScreen(t.screen);
   drawHeading(app);
-  if (app.route.found) {
-    app.routeCost =
-        buildLegList(app.network, app.route, app.legCursor, app.legList, app.settings.interstateMph,
-                     app.settings.otherMph, app.settings.mileageRate);
+  const Settings& st = app.settings;
+  if (tripShown(app) && app.trip.failedPart < 0) {
+    app.routeCost = buildTripLegList(app.network, app.trip.parts, app.route.avoid, app.legCursor,
+                                     app.legList, st.interstateMph, st.otherMph, st.mileageRate);
+  } else if (app.route.found && !tripShown(app)) {
+    app.routeCost = buildLegList(app.network, app.route, app.legCursor, app.legList,
+                                 st.interstateMph, st.otherMph, st.mileageRate);
   } else {
     // No route: nothing may print, save or cost the list of an earlier route.
     app.legList = LegList{};
@@ -389,6 +424,10 @@ Next routeKeys(App& app) {
       }
     } else if (key == "G") {
       showMap(app, lastRouteTrip(app));
+    } else if (key == "R") {
+      // The last route again, a trip with all its stops.
+      leaveForNewRoute(app);
+      return Next::Search;
     } else if (key == " ") {
       leaveForNewRoute(app);
       return Next::NewRoute;

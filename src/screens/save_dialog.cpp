@@ -63,7 +63,7 @@ std::string routeFileBytes(App& app) {
   const Settings& st = app.settings;
   const ListingOptions opts{searchModeTitle(app), st.heavyRule,     st.lightRule, st.mileageFlag,
                             st.mileageRate,       st.interstateMph, st.otherMph};
-  const std::string out = routeFileText(routeListing(app.network, app.route, app.legCursor, opts));
+  const std::string out = routeFileText(shownListing(app, opts));
   if (st.mileageFlag == 1) app.routeCost = routeCostOf(app.legCursor.totalMiles, st.mileageRate);
   return out;
 }

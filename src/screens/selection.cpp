@@ -125,6 +125,11 @@ bool mouseSelection(App& app, Pick& pick) {
       return true;
     }
   }
+  if (kEndTripHere.contains(r, c) && pickingStop(app) && !listEmpty(app)) {
+    pick = pickCity(app);
+    pick.kind = Pick::EndTrip;
+    return true;
+  }
   if (kReRunButton.contains(r, c) && app.route.end != 0) {
     pick = Pick{Pick::ReRun, 0};
     return true;
@@ -148,6 +153,8 @@ std::optional<Pick> menuCommand(App& app, const std::string& lastKey) {
       return Pick{Pick::ReRun, 0};
     case CommandResult::NewRoute:
       return Pick{Pick::NewRoute, 0};
+    case CommandResult::NewTrip:
+      return Pick{Pick::NewTrip, 0};
   }
   return std::nullopt;
 }
@@ -334,6 +341,12 @@ std::optional<Pick> keyStep(App& app, const std::string& key) {
     return std::nullopt;
   }
   if (key == keys::Esc) return escapeStep(app);
+  if (key == kEndTripKey && pickingStop(app)) {
+    if (listEmpty(app)) return std::nullopt;
+    Pick pick = pickCity(app);
+    pick.kind = Pick::EndTrip;
+    return pick;
+  }
   switch (keyFilter(app, key)) {
     case Filter::Go:
       break;

@@ -14,6 +14,8 @@ struct Pick {
     ReRun,     // "Re-run Last Route": straight to the search with the current start and end
     NewRoute,  // start the route flow again (home city picked or cleared with 0)
     Back,      // Esc on the ending-city list: choose the starting city again
+    EndTrip,   // F2 on a trip's stop list: city holds the ending city
+    NewTrip,   // "Trip With Stops": pick the cities of a trip
   } kind = City;
   int16_t city = 0;
 };

@@ -11,6 +11,12 @@ std::string searchModeTitle(const App& a) {
   return a.searchToggled ? "Shortest Mileage" : "Shortest Distance";
 }
 
+std::vector<std::string> shownListing(App& a, const ListingOptions& options) {
+  if (tripShown(a))
+    return tripListing(a.network, a.trip.parts, a.route.avoid, a.legCursor, options);
+  return routeListing(a.network, a.route, a.legCursor, options);
+}
+
 void endProgram(App& app) {
   mouseInit(app.tui);
   setScreenColors(app, 7, 0);

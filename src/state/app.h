@@ -11,6 +11,7 @@
 #include "config/config.h"
 #include "network/network.h"
 #include "routing/legs.h"
+#include "routing/listing.h"
 #include "routing/search.h"
 #include "ui/tui.h"
 
@@ -22,6 +23,15 @@ struct RouteScreenState {
   bool multiPage = false;  // more legs than one page: scrolled, with the scroll box
   int rowsShown = 0;
   bool clickHeld = false;  // a left press has passed its click delay and still acts
+};
+
+// A trip with stops: the cities chosen, and the parts its search found.
+struct TripState {
+  std::vector<int16_t> cities;  // start, stops, end; empty while the last route is a plain one
+  TripParts parts;              // each part's cities, from the last search of the trip
+  int failedPart = -1;          // the first part the search found no route for, else -1
+  // While a trip's stops are picked: the cities chosen so far, the starting city first.
+  std::vector<int16_t> picking;
 };
 
 struct StartupState {
@@ -38,6 +48,7 @@ enum class CommandResult {
   Redraw,    // redraw the selection page (drawCityPage) and go on
   ReRun,     // leave the selection screen for the search with the current start and end
   NewRoute,  // leave the selection screen and start the route flow again
+  NewTrip,   // leave the selection screen and pick the cities of a trip with stops
 };
 // Runs the menu command picked from the bar (menu and item numbered from 1); lastKey is
 // the key last read by the screen, for the help window.
@@ -50,6 +61,7 @@ struct App {
   Settings settings;
   RoadNetwork network;
   RouteState route;
+  TripState trip;
   SearchMode searchMode = SearchMode::Mileage;
   // Set by the first toggle of the search mode: from then on the distance search is
   // titled "Shortest Mileage" instead of "Shortest Distance".
@@ -70,7 +82,7 @@ struct App {
 };
 
 // Where the main flow goes next; each screen's loop returns one.
-enum class Next { NewRoute, Search, ShowRoute, Quit, Restart };
+enum class Next { NewRoute, NewTrip, Search, ShowRoute, Quit, Restart };
 
 // Unwinds to main to end the run (the quit question, the end of a report) so that the
 // terminal is restored on the way out.
@@ -94,6 +106,12 @@ inline int slotColor(const App& a, int slot) {
 // The search mode's title: "Shortest Distance" until the mode is first toggled, then
 // "Shortest Mileage"; "Shortest Time    " (as wide as "Shortest Distance") for Time.
 std::string searchModeTitle(const App& a);
+// Whether the last route is a trip with stops.
+inline bool tripShown(const App& a) {
+  return a.trip.cities.size() > 2;
+}
+// The listing of the route or trip last searched (routeListing or tripListing).
+std::vector<std::string> shownListing(App& a, const ListingOptions& options);
 // Sets screen colours (slots of the colour map) fg on bg with border slot 0.
 void setScreenColors(App& a, int fgSlot, int bgSlot);
 // Resets the mouse, sets colour 7 on 0, clears the screen and ends the run (throws

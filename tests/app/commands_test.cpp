@@ -153,7 +153,7 @@ TEST(MenuCommands, OtherNumbersDoNothing) {
   RouteFixture f;
   const Screen before = f.app.tui.screen;
   EXPECT_EQ(runMenuCommand(f.app, 9, 9, ""), CommandResult::Continue);
-  EXPECT_EQ(runMenuCommand(f.app, 2, 7, ""), CommandResult::Continue);
+  EXPECT_EQ(runMenuCommand(f.app, 2, 19, ""), CommandResult::Continue);
   EXPECT_EQ(f.app.tui.screen.cells, before.cells);
 }
 

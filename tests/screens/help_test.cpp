@@ -26,7 +26,7 @@ struct HelpWindow {
   int ruleRow;             // screen row of the rule
 };
 
-const HelpWindow kSelection{"selection", [](App& a) { selectionHelp(a, "x"); }, 20, 48, 18};
+const HelpWindow kSelection{"selection", [](App& a) { selectionHelp(a, "x"); }, 21, 48, 19};
 const HelpWindow kRoute{"route", [](App& a) { routeHelp(a); }, 21, 49, 18};
 
 // A screen with something on every cell, so that closing can be checked to restore it.
@@ -51,6 +51,7 @@ TEST(HelpWindows, SelectionHelpRows) {
       " To Quit ----------- Q " + kBar + " Mileage Rate -------- M",
       " Re-Run Last Route - R " + kBar + " Find a City --------- /",
       " Back a Step ----- Esc " + kBar + " Map of Last Route --- G",
+      " Trip With Stops --- T " + kBar + " Roads to Avoid ------ V",
   };
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE(i + 1);
@@ -77,7 +78,7 @@ TEST(HelpWindows, RouteHelpHasThePagingKeysTheRuleAndTheReturnLineBelow) {
       " First Page ----- Home " + kBar + " Last Page --------- End",
       " Print Route ------- P " + kBar + " Save to Disk -------- O",
       " Mileage Info ------ M " + kBar + " Quit Talvorin ------- Q",
-      " Map of the Route -- G " + kBar + std::string(24, ' '),
+      " Map of the Route -- G " + kBar + " Run It Again -------- R",
       std::string(49, '\xC4'),
       " Return to Selection Screen ---------- Space Bar",
       "",

@@ -456,6 +456,20 @@ TEST(SetDefaults, ItemSixAlwaysSavesAndStartsAnew) {
   }
 }
 
+TEST(SetDefaults, TheAvoidedClassesLineIsKept) {
+  const std::string config = kPlainConfig + "Avoid: turnpike, ramp\r\nextra\r\n";
+  for (const std::vector<std::string>& keys : {std::vector<std::string>{"6"}, {"1", "4", "5"}}) {
+    DefaultsFixture f(config);
+    f.keys(keys);
+    f.run();
+    EXPECT_EQ(f.config().avoid, classBit(RoadClass::Turnpike) | classBit(RoadClass::Ramp));
+    EXPECT_EQ(f.config().rest, "extra\r\n");
+    if (keys.size() == 1) {
+      EXPECT_EQ(f.file(kConfigFile), config);
+    }
+  }
+}
+
 TEST(SetDefaults, ItemSixRebuildsWhenTheSpeedsChanged) {
   for (bool answered : {false, true}) {
     DefaultsFixture f;
