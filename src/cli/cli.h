@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "network/geo.h"
 #include "network/network.h"
 #include "routing/road_class.h"
 
@@ -44,11 +45,12 @@ ConfigFile configuration();
 const RoadNetwork& loadData(const std::string& base);
 
 // Text is UTF-8 with LF line ends; Printer is the program's printout bytes (code page
-// 437, CR LF, the printer code's rules); Geojson is RFC 7946 from the coordinates file.
-enum class Format { Text, Json, Csv, Printer, Geojson };
+// 437, CR LF, the printer code's rules); Geojson is RFC 7946 from the coordinates file;
+// Svg is a picture of a trip.
+enum class Format { Text, Json, Csv, Printer, Geojson, Svg };
 
-// The options a command may take, as bits of Options::allowed; kPrinterFormat and
-// kGeojsonFormat let --format take printer and geojson as well.
+// The options a command may take, as bits of Options::allowed; kPrinterFormat,
+// kGeojsonFormat and kSvgFormat let --format take printer, geojson and svg as well.
 enum OptionBits : unsigned {
   kTimeOption = 1,
   kFormatOption = 2,
@@ -56,6 +58,7 @@ enum OptionBits : unsigned {
   kAllOption = 8,
   kPrinterFormat = 16,
   kGeojsonFormat = 32,
+  kSvgFormat = 64,
 };
 
 struct Options {
@@ -101,6 +104,15 @@ struct Leg {
   long long totalMiles = 0, totalMinutes = 0;
 };
 
+// The coordinates file beside the network file, read once; a Failure with exit code 4
+// when it is missing (what says what needs it) or broken.
+const CityCoordinates& coordinates(const RoadNetwork& net, const std::string& base,
+                                   const std::string& what = "GeoJSON");
+// Every city of the output has a point, or a Failure (exit code 4) names those that
+// have none.
+void requirePoints(const RoadNetwork& net, const std::string& base, const CityCoordinates& coords,
+                   const std::vector<int>& cities);
+
 // GeoJSON (RFC 7946) of a trip and of cities, from the coordinates file beside the
 // network file. No coordinates file, or a city of the output without coordinates, is a
 // Failure with exit code 4 that says so.
@@ -108,6 +120,11 @@ std::string routeGeojson(const RoadNetwork& net, const std::string& base, bool b
                          const std::vector<int>& stops, const std::vector<Leg>& legs);
 std::string citiesGeojson(const RoadNetwork& net, const std::string& base,
                           const std::vector<int>& cities);
+
+// The trip as an SVG picture, with the coordinates of the data file base; the same
+// Failures as GeoJSON.
+std::string tripSvg(const RoadNetwork& net, const std::string& base, const std::vector<int>& stops,
+                    const std::vector<int>& cities, long long miles, long long minutes);
 
 int citiesCommand(const std::vector<std::string>& args);
 int routeCommand(const std::vector<std::string>& args);

@@ -18,23 +18,7 @@ Failure usageError(const std::string& why) {
 }
 
 std::string toUtf8(std::string_view cp437) {
-  std::string out;
-  for (unsigned char b : cp437) {
-    if (b < 128) {
-      out += char(b);
-      continue;
-    }
-    char32_t u = cp437ToUnicode(b);
-    if (u < 0x800) {
-      out += char(0xC0 | (u >> 6));
-      out += char(0x80 | (u & 0x3F));
-    } else {
-      out += char(0xE0 | (u >> 12));
-      out += char(0x80 | ((u >> 6) & 0x3F));
-      out += char(0x80 | (u & 0x3F));
-    }
-  }
-  return out;
+  return cp437ToUtf8(cp437);
 }
 
 std::string fromUtf8(std::string_view utf8) {
@@ -146,11 +130,14 @@ Format parseFormat(const std::string& name, unsigned allowed) {
   if (name == "json") return Format::Json;
   if (name == "csv") return Format::Csv;
   const bool printer = allowed & kPrinterFormat, geojson = allowed & kGeojsonFormat;
+  const bool svg = allowed & kSvgFormat;
   if (name == "printer" && printer) return Format::Printer;
   if (name == "geojson" && geojson) return Format::Geojson;
+  if (name == "svg" && svg) return Format::Svg;
   std::vector<std::string> names = {"text", "json", "csv"};
   if (printer) names.push_back("printer");
   if (geojson) names.push_back("geojson");
+  if (svg) names.push_back("svg");
   std::string list;
   for (size_t i = 0; i < names.size(); ++i)
     list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];

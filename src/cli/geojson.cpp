@@ -8,16 +8,17 @@
 #include "routing/legs.h"
 
 namespace tv::cli {
-namespace {
 
-const CityCoordinates& coordinates(const RoadNetwork& net, const std::string& base) {
+const CityCoordinates& coordinates(const RoadNetwork& net, const std::string& base,
+                                   const std::string& what) {
   static CityCoordinates kept;  // read once per run, like the network
   std::string why;
   switch (loadCoordinates(base + ".GEO", net.n, kept, why)) {
     case GeoLoad::Loaded:
       return kept;
     case GeoLoad::Missing:
-      throw Failure{kFileError, why + " GeoJSON needs the latitude and longitude of its cities."};
+      throw Failure{kFileError,
+                    why + " " + what + " needs the latitude and longitude of its cities."};
     case GeoLoad::Broken:
       break;
   }
@@ -41,6 +42,8 @@ void requirePoints(const RoadNetwork& net, const std::string& base, const CityCo
   if (count > 10) missing += " and " + std::to_string(count - 10) + " more";
   throw Failure{kFileError, base + ".GEO has no coordinates for " + missing + "."};
 }
+
+namespace {
 
 std::string number(double v) {
   char buf[32];

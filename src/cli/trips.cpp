@@ -113,7 +113,8 @@ std::string tripCsv(const RoadNetwork& net, const std::vector<Leg>& legs) {
 
 int routeCommand(const std::vector<std::string>& args) {
   const Options o = parseOptions(
-      args, "route", kTimeOption | kFormatOption | kAvoidOption | kPrinterFormat | kGeojsonFormat);
+      args, "route",
+      kTimeOption | kFormatOption | kAvoidOption | kPrinterFormat | kGeojsonFormat | kSvgFormat);
   std::vector<std::string> given = o.operands;
   if (given.size() == 1 && given[0] == "-") given = stopsFromInput();
   if (given.size() < 2)
@@ -186,6 +187,12 @@ int routeCommand(const std::vector<std::string>& args) {
   if (o.format == Format::Csv) text = tripCsv(net, legs);
   if (o.format == Format::Geojson)
     text = routeGeojson(net, cfg.dataFileName, o.byTime, stops, legs);
+  if (o.format == Format::Svg) {
+    std::vector<int> route = {stops.front()};
+    for (const Leg& l : legs) route.push_back(l.to);
+    text = tripSvg(net, cfg.dataFileName, stops, route, legs.empty() ? 0 : legs.back().totalMiles,
+                   legs.empty() ? 0 : legs.back().totalMinutes);
+  }
   writeOut(text);
   return kOk;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "output/us_outlines.h"
+#include "routing/listing.h"
 
 namespace tv {
 
@@ -96,6 +97,18 @@ MapFrame routeFrame(const std::vector<GeoPoint>& route, double width, double hei
 
 MapXY toCanvas(const MapFrame& f, MapXY p) {
   return {f.width / 2 + (p.x - f.centreX) * f.scale, f.height / 2 - (p.y - f.centreY) * f.scale};
+}
+
+std::string tripCaption(const RoadNetwork& net, const std::vector<int16_t>& stops, bool found,
+                        long long miles, long long minutes) {
+  if (stops.size() < 2) return "";
+  std::string t = routeCityText(net, stops.front()) + " to " + routeCityText(net, stops.back());
+  if (stops.size() == 3) t += " (1 stop)";
+  if (stops.size() > 3) t += " (" + std::to_string(stops.size() - 2) + " stops)";
+  if (!found) return t + ": no route";
+  const std::string mm = std::to_string(minutes % 60);
+  return t + ", " + std::to_string(miles) + " miles, " + std::to_string(minutes / 60) + ":" +
+         (mm.size() < 2 ? "0" : "") + mm;
 }
 
 }  // namespace tv

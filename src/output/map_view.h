@@ -2,9 +2,12 @@
 // country a route's map shows.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "network/geo.h"
+#include "network/network.h"
 
 namespace tv {
 
@@ -46,5 +49,10 @@ MapXY toCanvas(const MapFrame& f, MapXY projected);
 inline MapXY toCanvas(const MapFrame& f, GeoPoint p) {
   return toCanvas(f, albers(p));
 }
+
+// The trip as a map's title names it: "Seattle, WA to Miami, FL, 3523 miles, 64:02",
+// the count of the stops between when there are any, and ": no route" without one.
+std::string tripCaption(const RoadNetwork& net, const std::vector<int16_t>& stops, bool found,
+                        long long miles, long long minutes);
 
 }  // namespace tv

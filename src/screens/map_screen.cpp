@@ -83,11 +83,6 @@ const std::optional<GeoPoint>& coordinatesOf(const MapData& data, int city) {
   return data.coords.at[size_t(city)];
 }
 
-std::string timeText(long long minutes) {
-  const std::string mm = std::to_string(minutes % 60);
-  return std::to_string(minutes / 60) + ":" + (mm.size() < 2 ? "0" : "") + mm;
-}
-
 void titleRow(App& app, const std::string& text) {
   Screen& s = app.tui.screen;
   setScreenColors(app, 15, 1);
@@ -97,13 +92,8 @@ void titleRow(App& app, const std::string& text) {
 }
 
 std::string tripTitle(const App& app, const MapTrip& trip) {
-  const RoadNetwork& net = app.network;
   if (trip.stops.size() < 2) return "No route yet: the map shows the network";
-  std::string t =
-      routeCityText(net, trip.stops.front()) + " to " + routeCityText(net, trip.stops.back());
-  if (trip.stops.size() > 2) t += " (" + std::to_string(trip.stops.size() - 2) + " stops)";
-  if (trip.cities.empty()) return t + ": no route";
-  return t + ", " + std::to_string(trip.miles) + " miles, " + timeText(trip.minutes);
+  return tripCaption(app.network, trip.stops, !trip.cities.empty(), trip.miles, trip.minutes);
 }
 
 // The cells over which a label may be written: not the cell of a city of the route,

@@ -38,4 +38,28 @@ int unicodeToCp437(char32_t u) {
   return -1;
 }
 
+void appendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += char(u);
+  } else if (u < 0x800) {
+    out += char(0xC0 | (u >> 6));
+    out += char(0x80 | (u & 0x3F));
+  } else {
+    out += char(0xE0 | (u >> 12));
+    out += char(0x80 | ((u >> 6) & 0x3F));
+    out += char(0x80 | (u & 0x3F));
+  }
+}
+
+std::string cp437ToUtf8(std::string_view cp437) {
+  std::string out;
+  for (unsigned char b : cp437) {
+    if (b < 128)
+      out += char(b);
+    else
+      appendUtf8(out, cp437ToUnicode(b));
+  }
+  return out;
+}
+
 }  // namespace tv

@@ -116,17 +116,7 @@ std::string rowUtf8(const Screen& s, int row) {
   if (row < 1 || row > kRows) return out;
   for (int c = 0; c < s.width; ++c) {
     const Cell& cell = s.cells[row - 1][c];
-    const char32_t u = cell.braille ? char32_t(0x2800 + cell.braille) : cp437ToUnicode(cell.ch);
-    if (u < 0x80) {
-      out += char(u);
-    } else if (u < 0x800) {
-      out += char(0xC0 | (u >> 6));
-      out += char(0x80 | (u & 0x3F));
-    } else {
-      out += char(0xE0 | (u >> 12));
-      out += char(0x80 | ((u >> 6) & 0x3F));
-      out += char(0x80 | (u & 0x3F));
-    }
+    appendUtf8(out, cell.braille ? char32_t(0x2800 + cell.braille) : cp437ToUnicode(cell.ch));
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;

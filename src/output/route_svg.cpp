@@ -1,0 +1,156 @@
+#include "output/route_svg.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "output/us_outlines.h"
+#include "routing/listing.h"
+#include "textio/cp437.h"
+
+namespace tv {
+
+namespace {
+
+constexpr double kMapWidth = kSvgWidth - 20;
+constexpr double kMapHeight = kSvgHeight - 60;
+
+// Code page 437 text as UTF-8 character data.
+std::string xmlText(const std::string& cp437) {
+  std::string out;
+  for (char c : cp437ToUtf8(cp437)) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        // Control characters are not allowed in XML 1.0.
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+  }
+  return out;
+}
+
+void appendXY(std::string& out, MapXY p) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.1f,%.1f", p.x, p.y);
+  out += buf;
+}
+
+const GeoPoint* pointOf(const CityCoordinates& coords, int city) {
+  if (city < 1 || size_t(city) >= coords.at.size() || !coords.at[size_t(city)]) return nullptr;
+  return &*coords.at[size_t(city)];
+}
+
+}  // namespace
+
+SvgLayout svgLayout(const std::vector<GeoPoint>& route) {
+  SvgLayout l;
+  l.frame = routeFrame(route, kMapWidth, kMapHeight);
+  return l;
+}
+
+MapXY svgPoint(const SvgLayout& l, GeoPoint p) {
+  const MapXY at = toCanvas(l.frame, p);
+  return {at.x + l.left, at.y + l.top};
+}
+
+std::string routeSvg(const RoadNetwork& net, const CityCoordinates& coords,
+                     const std::vector<int16_t>& routeCities, const std::vector<int16_t>& stops,
+                     const std::string& caption) {
+  std::vector<GeoPoint> route;
+  for (int16_t c : routeCities)
+    if (const GeoPoint* p = pointOf(coords, c)) route.push_back(*p);
+  const SvgLayout l = svgLayout(route);
+  const std::string w = std::to_string(kSvgWidth), h = std::to_string(kSvgHeight);
+
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" +
+         h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
+  out += "<title>" + xmlText(caption) + "</title>\n";
+  out +=
+      "<defs><clipPath id=\"map\"><rect x=\"10\" y=\"10\" width=\"780\" height=\"480\"/>"
+      "</clipPath></defs>\n";
+  out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
+  out +=
+      "<g clip-path=\"url(#map)\" fill=\"none\" stroke-linejoin=\"round\" "
+      "stroke-linecap=\"round\">\n";
+
+  out += "<g id=\"states\" stroke=\"#8fb0d0\" stroke-width=\"1\">\n";
+  const UsOutlines& o = usOutlines();
+  for (size_t line = 0; line < o.lineCount; ++line) {
+    out += "<polyline points=\"";
+    for (uint32_t i = o.lineStarts[line]; i < o.lineStarts[line + 1]; ++i) {
+      if (i > o.lineStarts[line]) out += ' ';
+      appendXY(out, svgPoint(l, {o.points[i].lat / 100.0, o.points[i].lon / 100.0}));
+    }
+    out += "\"/>\n";
+  }
+  out += "</g>\n";
+
+  // Every road once, as one path.
+  out += "<path id=\"roads\" stroke=\"#a0a0a0\" stroke-width=\"0.8\" d=\"";
+  bool first = true;
+  for (int a = 1; a <= net.n && size_t(a) < net.count.size(); ++a) {
+    const GeoPoint* pa = pointOf(coords, a);
+    if (!pa) continue;
+    for (int k = 1; k <= net.count[size_t(a)]; ++k) {
+      const int b = net.conn(a, k).neighbour;
+      const GeoPoint* pb = pointOf(coords, b);
+      if (b <= a || !pb) continue;
+      out += first ? "M" : " M";
+      first = false;
+      appendXY(out, svgPoint(l, *pa));
+      out += " L";
+      appendXY(out, svgPoint(l, *pb));
+    }
+  }
+  out += "\"/>\n";
+
+  out += "<polyline id=\"route\" stroke=\"#d7191c\" stroke-width=\"4\" points=\"";
+  for (size_t i = 0; i < route.size(); ++i) {
+    if (i) out += ' ';
+    appendXY(out, svgPoint(l, route[i]));
+  }
+  out += "\"/>\n</g>\n";
+
+  // The cities: the passing ones small, the stops larger and in bold; stops last, so
+  // that their names lie over the others.
+  out += "<g id=\"cities\" font-family=\"DejaVu Sans, Arial, sans-serif\" fill=\"#202020\">\n";
+  auto isStop = [&](int16_t c) { return std::find(stops.begin(), stops.end(), c) != stops.end(); };
+  for (int pass = 0; pass < 2; ++pass)
+    for (int16_t c : routeCities) {
+      const GeoPoint* p = pointOf(coords, c);
+      if (!p || isStop(c) != (pass == 1)) continue;
+      const MapXY at = svgPoint(l, *p);
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "cx=\"%.1f\" cy=\"%.1f\" r=\"%d\"", at.x, at.y, pass ? 5 : 3);
+      out += std::string("<circle ") + buf + " stroke=\"#ffffff\" fill=\"" +
+             (pass ? "#d7191c" : "#404040") + "\"/>\n";
+      std::snprintf(buf, sizeof buf, "x=\"%.1f\" y=\"%.1f\"", at.x + (pass ? 8 : 5), at.y + 4);
+      const std::string attrs = std::string(buf) + (pass ? " font-size=\"13\" font-weight=\"bold\""
+                                                         : " font-size=\"11\"");
+      const std::string name = xmlText(routeCityText(net, c));
+      // A white halo under the name, so that it reads over the lines.
+      out += "<text " + attrs +
+             " stroke=\"#ffffff\" stroke-width=\"3\" stroke-linejoin=\"round\">" + name +
+             "</text>\n<text " + attrs + ">" + name + "</text>\n";
+    }
+  out += "</g>\n";
+  out +=
+      "<text id=\"caption\" x=\"400\" y=\"520\" text-anchor=\"middle\" "
+      "font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"16\" fill=\"#202020\">" +
+      xmlText(caption) + "</text>\n";
+  out += "</svg>\n";
+  return out;
+}
+
+}  // namespace tv
