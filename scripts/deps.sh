@@ -3,7 +3,8 @@
 # As root it runs apt-get itself; otherwise it prints the one command that would.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev libncurses-dev libgtest-dev libgmock-dev
-      libbenchmark-dev tmux python3 clang-format dpkg-dev lintian zsh fish)
+      libbenchmark-dev tmux python3 clang-format dpkg-dev lintian zsh fish librsvg2-bin
+      fonts-dejavu-core)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
