@@ -4,7 +4,10 @@
   start   start of `talvorin` to the display-order question on the title screen, against
           `talvorin-minimal title`, which loads the same files and draws the same screen;
   route   Y on the confirmation to the route screen drawn, against the time `less` takes
-          to show a file.
+          to show a file;
+  map     on the sample network with its coordinates file, G on the route screen to the
+          map drawn, against Y on the confirmation to the route screen of the same trip
+          (the longest of the sample), which the map should take less than twice.
 
 Everything runs in one tmux server driven through one control-mode client (`tmux -C`):
 keys go in and the screen is read back over that one pipe, every half millisecond.
@@ -176,6 +179,32 @@ def main():
             tmux.run(work, "less TALVORIN.DAT")
             route_ref.append(tmux.wait_for(has(" 1 ,City00001,")) - t0)
         report("Y to the route screen", route, route_ref, "less")
+
+        data = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+        if os.path.exists(os.path.join(data, "TALVORIN.GEO")):
+            sample = os.path.join(work, "sample")
+            os.mkdir(sample)
+            for ext in ("CFG", "DAT", "TIM", "CTY", "STA", "GEO"):
+                shutil.copy(os.path.join(data, "TALVORIN." + ext), sample)
+            shown, drawn = [], []
+            for _ in range(args.runs):
+                tmux.run(sample, os.path.join(build, "talvorin") + " /C")
+                tmux.wait_for(has("Select Starting city"))
+                for place in ("Crescent City", "Presque Isle"):
+                    tmux.keys("/")
+                    tmux.keys("-l", place)
+                    tmux.wait_for(has(place + ", "))
+                    tmux.keys("Enter", "Enter")
+                tmux.wait_for(has("IS THIS CORRECT"))
+                t0 = time.perf_counter()
+                tmux.keys("y")
+                shown.append(tmux.wait_for(has("Route From Crescent City")) - t0)
+                t0 = time.perf_counter()
+                tmux.keys("G")
+                drawn.append(tmux.wait_for(has("Crescent City, CA to Presque Isle, ME,")) - t0)
+            report("G to the map", drawn, shown, "Y to the route screen")
+        else:
+            print("G to the map: skipped, there is no data/TALVORIN.GEO")
     finally:
         if tmux:
             tmux.close()

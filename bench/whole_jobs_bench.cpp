@@ -167,18 +167,16 @@ const fs::path& sampleNetwork() {
   return dir.path;
 }
 
-// GeoJSON of the longest trip of the sample network (Crescent City, CA to Presque Isle,
-// ME, 3,821 miles through 57 cities) against the JSON of the same trip, both as processes:
-// the GeoJSON reads the coordinates file as well and writes every city's position.
-void BM_GeojsonVsJsonProcess(benchmark::State& state) {
-  std::vector<std::string> geojson = {
-      binary("talvorin-cli"), "route",           "--format", "geojson",
-      "Crescent City, CA",    "Presque Isle, ME"};
-  std::vector<std::string> json = geojson;
+// A format of the longest trip of the sample network (Crescent City, CA to Presque Isle,
+// ME, 3,821 miles through 57 cities) against the JSON of the same trip, both as processes.
+void compareWithJson(benchmark::State& state, const char* format) {
+  std::vector<std::string> subject = {binary("talvorin-cli"), "route",           "--format", format,
+                                      "Crescent City, CA",    "Presque Isle, ME"};
+  std::vector<std::string> json = subject;
   json[3] = "json";
   double a = 0, b = 0;
   for (auto _ : state) {
-    const double x = processCpu(geojson, sampleNetwork());
+    const double x = processCpu(subject, sampleNetwork());
     const double y = processCpu(json, sampleNetwork());
     if (x < 0 || y < 0) {
       state.SkipWithError("a program failed");
@@ -189,7 +187,18 @@ void BM_GeojsonVsJsonProcess(benchmark::State& state) {
   }
   report(state, a, b);
 }
+
+// The GeoJSON reads the coordinates file as well and writes every city's position.
+void BM_GeojsonVsJsonProcess(benchmark::State& state) {
+  compareWithJson(state, "geojson");
+}
 BENCHMARK(BM_GeojsonVsJsonProcess)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The picture draws the state outlines and every road of the network besides the route.
+void BM_SvgVsJsonProcess(benchmark::State& state) {
+  compareWithJson(state, "svg");
+}
+BENCHMARK(BM_SvgVsJsonProcess)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // In-process jobs against another in-process job, each from its files on disk.
 // excluded: CPU time within the subject that its figure leaves out (reported beside it).

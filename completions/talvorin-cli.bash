@@ -56,6 +56,7 @@ _talvorin_cli() {
       local formats="text json csv"
       [ "$command" = route ] && formats+=" printer"
       case $command in route | cities) formats+=" geojson" ;; esac
+      [ "$command" = route ] && formats+=" svg"
       mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
       return ;;
     --avoid)

@@ -32,7 +32,7 @@ complete -c talvorin-cli -n "not __fish_seen_subcommand_from $commands" -a check
 complete -c talvorin-cli -n "not __fish_seen_subcommand_from $commands" -a index -d 'rebuild the sorted city files and the times'
 complete -c talvorin-cli -n "not __fish_seen_subcommand_from $commands" -a times -d 'rebuild the driving-time file'
 complete -c talvorin-cli -n "__fish_seen_subcommand_from route table" -l time -d 'by driving time'
-complete -c talvorin-cli -n "__fish_seen_subcommand_from route" -l format -x -a 'text json csv printer geojson' -d 'output form'
+complete -c talvorin-cli -n "__fish_seen_subcommand_from route" -l format -x -a 'text json csv printer geojson svg' -d 'output form'
 complete -c talvorin-cli -n "__fish_seen_subcommand_from cities" -l format -x -a 'text json csv geojson' -d 'output form'
 complete -c talvorin-cli -n "__fish_seen_subcommand_from table" -l format -x -a 'text json csv' -d 'output form'
 complete -c talvorin-cli -n "__fish_seen_subcommand_from route table" -l avoid -x -a '(__fish_append , interstate us state turnpike ramp other none)' -d 'leave out road classes'

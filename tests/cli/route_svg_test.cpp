@@ -124,7 +124,7 @@ TEST_F(RouteSvg, CoordinatesFailures) {
        {"1", "7"},
        4,
        "TALVORIN.GEO"},
-      {"not for the table", [](RouteSvg& f) { f.writeGeo(); }, {}, 2, "for route only"},
+      {"not for the table", [](RouteSvg& f) { f.writeGeo(); }, {}, 2, "unknown format 'svg'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -37,7 +37,7 @@ done <<CASES
 commands|ro|route
 command after -C|-C;$net;t|table times
 route options|route;--f|--format
-format values|route;--format;|text json csv printer geojson
+format values|route;--format;|text json csv printer geojson svg
 table has no printer|table;--format;p|
 geojson for cities|cities;--format;g|geojson
 table has no geojson|table;--format;g|
@@ -58,7 +58,7 @@ if command -v fish >/dev/null; then
       fish --no-config -c "source '$comp/talvorin-cli.fish'; complete -C '$1'" | cut -f1 | paste -sd ' ')
   }
   expect_same "fish: commands" "$(fish_complete 'talvorin-cli ro')" "route"
-  expect_same "fish: format" "$(fish_complete 'talvorin-cli route --format ')" "csv geojson json printer text"
+  expect_same "fish: format" "$(fish_complete 'talvorin-cli route --format ')" "csv geojson json printer svg text"
   expect_same "fish: avoid list" "$(fish_complete 'talvorin-cli route --avoid us,tu')" "us,turnpike"
   expect_same "fish: cities in -C DIR" "$(fish_complete "talvorin-cli -C $net route San\\ Di")" \
     "San Diego, CA"
