@@ -1,6 +1,7 @@
 #include "output/route_svg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "output/us_outlines.h"
@@ -39,10 +40,22 @@ std::string xmlText(const std::string& cp437) {
   return out;
 }
 
+// A number to one decimal, without printf: the picture has thousands of them.
+void appendTenths(std::string& out, double v) {
+  long long t = std::llround(v * 10);
+  if (t < 0) {
+    out += '-';
+    t = -t;
+  }
+  out += std::to_string(t / 10);
+  out += '.';
+  out += char('0' + t % 10);
+}
+
 void appendXY(std::string& out, MapXY p) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.1f,%.1f", p.x, p.y);
-  out += buf;
+  appendTenths(out, p.x);
+  out += ',';
+  appendTenths(out, p.y);
 }
 
 const GeoPoint* pointOf(const CityCoordinates& coords, int city) {
@@ -98,19 +111,21 @@ std::string routeSvg(const RoadNetwork& net, const CityCoordinates& coords,
 
   // Every road once, as one path.
   out += "<path id=\"roads\" stroke=\"#a0a0a0\" stroke-width=\"0.8\" d=\"";
+  // Each city's place once: most cities end several roads.
+  std::vector<std::string> placed(coords.at.size());
+  for (size_t c = 1; c < coords.at.size(); ++c)
+    if (coords.at[c]) appendXY(placed[c], svgPoint(l, *coords.at[c]));
   bool first = true;
   for (int a = 1; a <= net.n && size_t(a) < net.count.size(); ++a) {
-    const GeoPoint* pa = pointOf(coords, a);
-    if (!pa) continue;
+    if (!pointOf(coords, a)) continue;
     for (int k = 1; k <= net.count[size_t(a)]; ++k) {
       const int b = net.conn(a, k).neighbour;
-      const GeoPoint* pb = pointOf(coords, b);
-      if (b <= a || !pb) continue;
+      if (b <= a || !pointOf(coords, b)) continue;
       out += first ? "M" : " M";
       first = false;
-      appendXY(out, svgPoint(l, *pa));
+      out += placed[size_t(a)];
       out += " L";
-      appendXY(out, svgPoint(l, *pb));
+      out += placed[size_t(b)];
     }
   }
   out += "\"/>\n";
