@@ -56,20 +56,16 @@ for ext in TIM CTY STA; do
 done
 # The picture of the longest sample trip: well-formed XML, and rendered to PNG by
 # rsvg-convert without a word on standard error.
-if [ -e "$root/data/TALVORIN.GEO" ]; then
-  cp "$root/data/TALVORIN.GEO" "$sample/"
-  (cd "$sample" && "$root/build/asan/talvorin-cli" route --format svg "Crescent City, CA" \
-    "Presque Isle, ME" >trip.svg)
-  python3 -c 'import sys, xml.etree.ElementTree as E
+cp "$root/data/TALVORIN.GEO" "$sample/"
+(cd "$sample" && "$root/build/asan/talvorin-cli" route --format svg "Crescent City, CA" \
+  "Presque Isle, ME" >trip.svg)
+python3 -c 'import sys, xml.etree.ElementTree as E
 root = E.parse(sys.argv[1]).getroot()
 assert root.tag == "{http://www.w3.org/2000/svg}svg" and root.get("version") == "1.1", root.tag' \
-    "$sample/trip.svg"
-  rsvg-convert -o "$sample/trip.png" "$sample/trip.svg" 2>"$sample/rsvg.err"
-  [ -s "$sample/trip.png" ] && [ ! -s "$sample/rsvg.err" ] ||
-    { cat "$sample/rsvg.err" >&2; echo "rsvg-convert did not render the route picture cleanly" >&2; exit 1; }
-else
-  echo "(route picture check skipped: there is no data/TALVORIN.GEO)"
-fi
+  "$sample/trip.svg"
+rsvg-convert -o "$sample/trip.png" "$sample/trip.svg" 2>"$sample/rsvg.err"
+[ -s "$sample/trip.png" ] && [ ! -s "$sample/rsvg.err" ] ||
+  { cat "$sample/rsvg.err" >&2; echo "rsvg-convert did not render the route picture cleanly" >&2; exit 1; }
 # The distance cross-check and the list of places of 100,000 people need the
 # coordinate and population packages from the npm registry.
 coords=no
