@@ -31,13 +31,15 @@ GeoLoad loadCoordinatesFromBytes(const std::string& bytes, std::string_view name
   CityCoordinates got;
   got.at.assign(size_t(std::max(cityCount, 0)) + 1, std::nullopt);
   ItemReader r = itemReaderFromBytes(bytes);
-  int record = 0;  // the last city number read
+  int record = 0;                          // the last city number read
+  bool counted = false, inRecord = false;  // where a read that fails stopped
   auto broken = [&](const std::string& what) {
     why = std::string(name) + ": " + what;
     return GeoLoad::Broken;
   };
   try {
     const int count = readInteger(r);
+    counted = true;
     if (count != cityCount)
       return broken("it holds the coordinates of " + std::to_string(count) +
                     " cities, the network has " + std::to_string(cityCount));
@@ -50,15 +52,20 @@ GeoLoad loadCoordinatesFromBytes(const std::string& bytes, std::string_view name
         return broken("the record of city " + std::to_string(city) + " comes after city " +
                       std::to_string(record));
       record = city;
+      inRecord = true;
       const double lat = readDouble(r);
       const double lon = readDouble(r);
+      inRecord = false;
       if (!inRange(lat, 90) || !inRange(lon, 180))
         return broken("city " + std::to_string(city) + " lies outside -90 to 90 degrees of " +
                       "latitude or -180 to 180 of longitude");
       got.at[size_t(city)] = GeoPoint{lat, lon};
     }
   } catch (const ReadError& e) {
-    return broken(std::string(e.what()) + " in the record after city " + std::to_string(record));
+    std::string where = " in the city count";
+    if (counted && inRecord) where = " in the record of city " + std::to_string(record);
+    if (counted && !inRecord) where = " after the record of city " + std::to_string(record);
+    return broken(e.what() + where);
   }
   out = std::move(got);
   return GeoLoad::Loaded;

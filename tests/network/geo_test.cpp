@@ -62,7 +62,7 @@ TEST(GeoLoad, RefusesWhatItCannotTrust) {
   };
   const std::vector<Case> cases = {
       {"another network's count", crlf({"5", "1,39.8,-89.6"}), "coordinates of 5 cities"},
-      {"empty file", "", "Input past end of file"},
+      {"empty file", "", "Input past end of file in the city count"},
       {"out of order", crlf({"4", "2,39.8,-89.6", "1,39.8,-89.6"}), "comes after city 2"},
       {"twice", crlf({"4", "2,39.8,-89.6", "2,39.8,-89.6"}), "comes after city 2"},
       {"no such city", crlf({"4", "5,39.8,-89.6"}), "does not have"},
@@ -70,8 +70,11 @@ TEST(GeoLoad, RefusesWhatItCannotTrust) {
       {"latitude over 90", crlf({"4", "1,90.5,-89.6"}), "outside"},
       {"longitude under -180", crlf({"4", "1,39.8,-180.01"}), "outside"},
       {"not a number", crlf({"4", "1,north,-89.6"}), "Type mismatch"},
-      {"not a number in words", crlf({"4", "1,nan,-89.6"}), "after city 1"},
-      {"a record cut short", crlf({"4", "1,39.8"}), "Input past end of file"},
+      {"not a number in words", crlf({"4", "1,nan,-89.6"}), "in the record of city 1"},
+      {"a city number that does not read", crlf({"4", "1,39.8,-89.6", "x,39.8,-89.6"}),
+       "Type mismatch after the record of city 1"},
+      {"a record cut short", crlf({"4", "1,39.8"}),
+       "Input past end of file in the record of city 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
