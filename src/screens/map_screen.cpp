@@ -156,17 +156,26 @@ MapData readMapData(const App& app) {
 MapTrip lastRouteTrip(const App& app) {
   MapTrip trip;
   const RouteState& r = app.route;
-  if (r.headingStart == 0 || r.headingEnd == 0) return trip;
-  trip.stops = {r.headingStart, r.headingEnd};
-  if (!r.found) return trip;
-  // The search's own ends: the selection screen may have moved start and end on since.
-  RouteState last;
-  last.found = true;
-  last.labels = r.labels;
-  last.headingStart = r.headingStart;
-  last.start = r.routeSwapped ? r.headingEnd : r.headingStart;
-  last.end = r.routeSwapped ? r.headingStart : r.headingEnd;
-  trip.cities = routeCities(last);
+  if (tripShown(app)) {
+    trip.stops = app.trip.cities;
+    if (app.trip.failedPart >= 0) return trip;
+    // The parts join at the stops: each stop once.
+    for (const std::vector<int16_t>& part : app.trip.parts)
+      for (size_t i = trip.cities.empty() ? 0 : 1; i < part.size(); ++i)
+        trip.cities.push_back(part[i]);
+  } else {
+    if (r.headingStart == 0 || r.headingEnd == 0) return trip;
+    trip.stops = {r.headingStart, r.headingEnd};
+    if (!r.found) return trip;
+    // The search's own ends: the selection screen may have moved start and end on since.
+    RouteState last;
+    last.found = true;
+    last.labels = r.labels;
+    last.headingStart = r.headingStart;
+    last.start = r.routeSwapped ? r.headingEnd : r.headingStart;
+    last.end = r.routeSwapped ? r.headingStart : r.headingEnd;
+    trip.cities = routeCities(last);
+  }
   const LegList& legs = app.legList;
   if (legs.count >= 1 && size_t(legs.count) < legs.entries.size()) {
     const LegEntry& dest = legs.entries[size_t(legs.count)];

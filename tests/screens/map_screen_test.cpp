@@ -13,6 +13,7 @@
 #include "app/commands.h"
 #include "output/map_view.h"
 #include "route_fixture.h"
+#include "routing/trip.h"
 #include "screens/route_screen.h"
 #include "support/scratch_dir.h"
 #include "ui/terminal_codec.h"
@@ -137,6 +138,21 @@ bool lit(const Cell& c, const DotAt& d, bool braille) {
   return (c.braille & kBit[d.dx][d.dy]) != 0;
 }
 
+// Every city of the map's route on a lit dot of its cell.
+void expectCitiesLit(const MapFixture& f, bool braille) {
+  const std::vector<int16_t> cities = lastRouteTrip(f.app).cities;
+  ASSERT_GE(cities.size(), 2u);
+  std::vector<GeoPoint> points;
+  for (int16_t c : cities) points.push_back({kPlaces[c - 1].lat, kPlaces[c - 1].lon});
+  const MapFrame frame = routeFrame(points, braille ? 160 : 80, braille ? 96 : 48);
+  for (size_t i = 0; i < cities.size(); ++i) {
+    const DotAt d = dotAt(frame, points[i], braille);
+    ASSERT_TRUE(d.row >= 2 && d.row <= 25 && d.col >= 1 && d.col <= 80)
+        << kPlaces[cities[i] - 1].name;
+    EXPECT_TRUE(lit(f.cell(d.row, d.col), d, braille)) << kPlaces[cities[i] - 1].name;
+  }
+}
+
 TEST(MapScreen, EveryCityOfTheRouteLiesOnALitDot) {
   std::mt19937 rng(18);
   for (bool braille : {true, false}) {
@@ -148,19 +164,27 @@ TEST(MapScreen, EveryCityOfTheRouteLiesOnALitDot) {
       MapFixture f;
       f.console.braille = braille;
       f.mapOf(start, end);
-      const std::vector<int16_t> cities = lastRouteTrip(f.app).cities;
-      ASSERT_GE(cities.size(), 2u);
-      std::vector<GeoPoint> points;
-      for (int16_t c : cities) points.push_back({kPlaces[c - 1].lat, kPlaces[c - 1].lon});
-      const MapFrame frame = routeFrame(points, braille ? 160 : 80, braille ? 96 : 48);
-      for (size_t i = 0; i < cities.size(); ++i) {
-        const DotAt d = dotAt(frame, points[i], braille);
-        ASSERT_TRUE(d.row >= 2 && d.row <= 25 && d.col >= 1 && d.col <= 80)
-            << kPlaces[cities[i] - 1].name;
-        EXPECT_TRUE(lit(f.cell(d.row, d.col), d, braille)) << kPlaces[cities[i] - 1].name;
-      }
+      expectCitiesLit(f, braille);
     }
   }
+}
+
+TEST(MapScreen, TheStopsOfATripAreMarkedAndNamed) {
+  MapFixture f;
+  f.app.trip.cities = {1, 7, 14};  // Seattle, Chicago, Miami
+  ASSERT_LT(
+      findTrip(f.app.network, f.app.searchMode, f.app.trip.cities, f.app.route, f.app.trip.parts),
+      0);
+  f.key("G");
+  EXPECT_TRUE(testing::runUntilIdle([&] { showRoute(f.app); }));
+  EXPECT_NE(f.row(1).find("Seattle, WA to Miami, FL (1 stop), "), std::string::npos) << f.row(1);
+  std::string map;
+  for (int r = 2; r <= 25; ++r) map += f.row(r) + "\n";
+  for (const char* name : {"Seattle, WA", "Chicago, IL", "Miami, FL"})
+    EXPECT_NE(map.find(name), std::string::npos) << name;
+  const std::vector<int16_t> cities = lastRouteTrip(f.app).cities;
+  EXPECT_EQ(std::count(cities.begin(), cities.end(), 7), 1);  // the parts join once
+  expectCitiesLit(f, true);
 }
 
 // Monochrome shows colours as greys, and a terminal without colour shows only the
