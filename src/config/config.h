@@ -59,6 +59,9 @@ struct HomeCity {
   bool inForce = false;
 };
 HomeCity parseHomeCity(std::string bytes, const std::string& dataFileName);
+// The home city file's bytes in the form parseHomeCity reads: flag 1, the data file name
+// and the city; or, with no city (0), flag 0, which keeps no home city for later runs.
+std::string homeCityFileBytes(int16_t city, const std::string& dataFileName);
 
 // Atomic rewrite; throws ConfigError when it fails (the old file then survives).
 // Returns "" or, when the new file is in place but its folder could not be flushed to

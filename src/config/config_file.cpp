@@ -118,6 +118,16 @@ HomeCity parseHomeCity(std::string bytes, const std::string& dataFileName) {
   }
 }
 
+std::string homeCityFileBytes(int16_t city, const std::string& dataFileName) {
+  TextWriter w;
+  writeItem(w, (long long)(city != 0 ? 1 : 0));
+  endLine(w);
+  writeTextField(w, dataFileName);
+  writeItem(w, (long long)city);
+  endLine(w);
+  return w.bytes;
+}
+
 std::string configFileBytes(const ConfigFile& c) {
   TextWriter w;
   writeItem(w, (long long)c.displayCode);

@@ -225,7 +225,7 @@ PrinterCondition sendToSpooler(PrinterPort& port, std::string_view bytes) {
   ::close(pipeFds[0]);
   if (err != 0) {
     ::close(pipeFds[1]);
-    return PrinterCondition::Unavailable;
+    return err == ENOENT ? PrinterCondition::NoSpooler : PrinterCondition::Unavailable;
   }
   // A spooler that stops reading must not end this program with SIGPIPE.
   struct sigaction ignore {

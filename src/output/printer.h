@@ -15,6 +15,7 @@ enum class PrinterCondition {
   Fault = 25,
   OutOfPaper = 27,
   Unavailable = 68,
+  NoSpooler = 127,  // the spooler's lp command is not installed
   Other = -1
 };
 

@@ -23,8 +23,14 @@ std::string timeImage(double hours, int minutes) {
 
 // The picture rounds the amount to cents itself; rounding the money value to cents in
 // integers first keeps halves exact.
+// An amount wider than the picture is shown whole, with its extra digits and without
+// the picture's overflow mark, exact to the cent however large: "$10269.00".
 std::string moneyImage(Money m) {
-  return formatPicture("$####.##", {static_cast<double>(moneyCents(m)) / 100.0});
+  const std::string fitted =
+      formatPicture("$####.##", {static_cast<double>(moneyCents(m)) / 100.0});
+  if (fitted.find('%') == std::string::npos) return fitted;
+  const std::string whole = amountText(m);
+  return "$" + (whole[0] == ' ' ? whole.substr(1) : whole);
 }
 
 int len(const std::string& s) {

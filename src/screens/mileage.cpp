@@ -2,6 +2,7 @@
 // stored, and the mileage window of the route result screen.
 #include "screens/mileage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -22,6 +23,8 @@ namespace {
 constexpr const char* kSaveQuestion = "Would you like to save this amount to disk ([Y]/N)?";
 // The largest rate the four-decimal step holds: rate x 10000 is kept in 16 bits.
 constexpr float kRateLimit = 3.2767f;
+// The mileage window's interior width when every line fits in it.
+constexpr int kMileageWidth = 46;
 
 // Blanks from col to the end of the row, leaving the print position where it was.
 void blankTail(Screen& s, int row, int col) {
@@ -274,12 +277,17 @@ void mileageWindow(App& app) {
     lines[2] = "      Round trip mileage is: $" + amountText(roundTrip);
   }
   mouseShow(t);
+  // 46 columns inside, or as many as the longest line and a blank before the frame,
+  // moved left as far as the screen needs (the shadow takes two more columns).
+  int width = kMileageWidth;
+  for (const std::string& line : lines) width = std::max(width, int(line.size()) + 1);
+  width = std::min(width, kCols - 4);
   WindowSpec w;
   w.handle = 2;
   w.top = 13;
-  w.left = 19;
+  w.left = std::min(19, kCols - 3 - width);
   w.bottom = 19;
-  w.right = 64;
+  w.right = w.left + width - 1;
   w.textFg = 0;
   w.textBg = 7;
   w.frameFg = 0;
@@ -295,7 +303,7 @@ void mileageWindow(App& app) {
   windowPrint(t, PrintMode::Clip, "");
   for (const std::string& line : lines) windowPrint(t, PrintMode::Clip, line);
   windowLine(t, 6);
-  buttonOpen(t, 1, 2, "CLOSE", 8, 19, 1, 0, 1);
+  buttonOpen(t, 1, 2, "CLOSE", 8, 1 + (width - 9) / 2, 1, 0, 1);
   closeButtonDialog(t);
   windowClose(t, 0);
   setScreenColors(app, 15, 1);

@@ -20,7 +20,10 @@ const PrinterMessage* routeMessage(PrinterCondition c) {
   static const PrinterMessage fault{16, " Your Printer is either off or not on line "};
   static const PrinterMessage paper{23, " Your Printer is out of paper. "};
   static const PrinterMessage offLine{26, " Your Printer is off Line. "};
+  static const PrinterMessage noSpooler{23, " The lp command is not installed "};
   switch (c) {
+    case PrinterCondition::NoSpooler:
+      return &noSpooler;
     case PrinterCondition::Fault:
       return &fault;
     case PrinterCondition::OutOfPaper:
@@ -110,12 +113,26 @@ void redrawPrintBox(App& app) {
   printText(s, char(200) + std::string(69, char(205)) + char(188));
 }
 
-void printRouteTo(App& app, PrinterPort& port, std::string_view date) {
+std::string printedTo(const PrinterPort& port) {
+  switch (port.kind) {
+    case PrinterKind::Spooler:
+      return port.target.empty() ? "Sent to the default printer queue"
+                                 : "Sent to the printer queue " + port.target;
+    case PrinterKind::Device:
+      return "Sent to " + port.target;
+    case PrinterKind::File:
+    case PrinterKind::Invalid:
+      break;
+  }
+  return "Printed to " + port.target;
+}
+
+bool printRouteTo(App& app, PrinterPort& port, std::string_view date) {
   // The route screen offers printing only for a found route.
-  if (!app.route.found) return;
+  if (!app.route.found) return false;
   for (;;) {
     const PrinterCondition c = printerSend(port, printoutBytes(app, date));
-    if (c == PrinterCondition::None) return;
+    if (c == PrinterCondition::None) return true;
     if (const PrinterMessage* m = routeMessage(c))
       showPrinterMessage(app, *m);
     else
@@ -128,15 +145,16 @@ void printRouteTo(App& app, PrinterPort& port, std::string_view date) {
       }
       if (k == "\x1b") {
         redrawPrintBox(app);
-        return;
+        return false;
       }
     }
   }
 }
 
-void printRoute(App& app) {
+std::optional<std::string> printRoute(App& app) {
   PrinterPort port = printerFromEnvironment();
-  printRouteTo(app, port, todayText());
+  if (!printRouteTo(app, port, todayText())) return std::nullopt;
+  return printedTo(port);
 }
 
 }  // namespace tv

@@ -93,6 +93,16 @@ constexpr OutputArea kOutputAreas[] = {
     {50, 70, Output::NewRoute, "SPACE BAR TO CONTINUE", 0, false},
 };
 
+void drawSpeedsLine(App& app) {
+  locate(app.tui.screen, 25, 5);
+  printText(app.tui.screen,
+            "Interstates =" + numberImage(static_cast<long long>(app.settings.interstateMph)) +
+                "Mph and Non-Interstates =" +
+                numberImage(static_cast<long long>(app.settings.otherMph)) + "Mph");
+}
+
+void drawLegsInView(App& app);
+
 void drawOutputBox(App& app) {
   Screen& s = app.tui.screen;
   setScreenColors(app, 15, 1);
@@ -111,10 +121,28 @@ void drawOutputBox(App& app) {
   }
   printText(s, "    " + std::string(1, char(186)));
   printClipped(s, 24, 5, char(200) + std::string(69, char(205)) + char(188));
-  locate(s, 25, 5);
-  printText(s, "Interstates =" + numberImage(static_cast<long long>(app.settings.interstateMph)) +
-                   "Mph and Non-Interstates =" +
-                   numberImage(static_cast<long long>(app.settings.otherMph)) + "Mph");
+  drawSpeedsLine(app);
+}
+
+// Row 25 again after the feedback line: the speeds, and which legs are in view.
+void restoreRow25(App& app) {
+  setScreenColors(app, 15, 1);
+  printClipped(app.tui.screen, 25, 1, std::string(80, ' '));
+  drawSpeedsLine(app);
+  if (app.routeScreen.multiPage) drawLegsInView(app);
+}
+
+// Where a printout or a save went, on row 25 in place of the speeds line for a few
+// seconds or until the next key.
+void showFeedback(App& app, const std::optional<std::string>& text) {
+  if (!text) return;
+  Screen& s = app.tui.screen;
+  setScreenColors(app, 15, 1);
+  printClipped(s, 25, 1, std::string(80, ' '));
+  setScreenColors(app, 14, 1);
+  printClipped(s, 25, 5, *text);
+  setScreenColors(app, 15, 1);
+  app.routeScreen.feedbackUntil = now(app.tui) + kFeedbackTime;
 }
 
 // The two cities the search found no route between: the route's, or those of the
@@ -254,11 +282,11 @@ Act routeClick(App& app) {
     switch (a.action) {
       case Output::Print:
         mouseHide(t);
-        printRoute(app);
+        showFeedback(app, printRoute(app));
         break;
       case Output::Save:
         mouseHide(t);
-        saveRoute(app);
+        showFeedback(app, saveRoute(app));
         break;
       case Output::Mileage:
         mileageWindow(app);
@@ -337,6 +365,7 @@ Next showRoute(App& app) {
   mouseHide(t);
   rs.scrollOffset = 0;
   rs.clickHeld = false;
+  rs.feedbackUntil.reset();
   clearScreen(t.screen);
   drawHeading(app);
   const Settings& st = app.settings;
@@ -376,8 +405,14 @@ Next routeKeys(App& app) {
     w.rightButton = true;
     // A button still held after the click delay acts once per repeat interval.
     if (rs.clickHeld) w.heldRepeat = kHeldRepeat;
+    if (rs.feedbackUntil) w.timeout = std::max(*rs.feedbackUntil - now(t), Clock::duration::zero());
     mouseShow(t);
     const InputEvent e = waitEvent(t, w);
+    if (rs.feedbackUntil) {
+      rs.feedbackUntil.reset();
+      restoreRow25(app);
+    }
+    if (e.kind == EventKind::Timeout) continue;
     if (e.kind != EventKind::Key && e.button == MouseButton::Left) {
       mouseHide(t);
       if (routeClick(app) == Act::NewRoute) return Next::NewRoute;
@@ -409,12 +444,12 @@ Next routeKeys(App& app) {
     } else if (key == "P") {
       if (found) {
         mouseHide(t);
-        printRoute(app);
+        showFeedback(app, printRoute(app));
       }
     } else if (key == "O") {
       if (found) {
         mouseHide(t);
-        saveRoute(app);
+        showFeedback(app, saveRoute(app));
       }
     } else if (key == "M") {
       if (found) {

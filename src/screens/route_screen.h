@@ -14,6 +14,9 @@ inline constexpr auto kClickDelay = std::chrono::milliseconds(500);
 // it never spins the loop.
 inline constexpr auto kHeldRepeat = std::chrono::milliseconds(50);
 
+// How long the feedback line after a printout or a save stays when no key comes.
+inline constexpr auto kFeedbackTime = std::chrono::seconds(4);
+
 // The line shown in place of the legs when the search found no route.
 inline constexpr const char* kNoRouteText = "No road connects these two cities.";
 

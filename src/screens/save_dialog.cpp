@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "output/route_bytes.h"
 #include "routing/listing.h"
@@ -57,6 +59,34 @@ std::string writeFailureReason(int err) {
   }
 }
 
+// The saved file's name as the user knows it: relative to the working folder when it is
+// inside it, else whole.
+std::string shownName(const App& app, const std::filesystem::path& path) {
+  const std::filesystem::path rel = path.lexically_relative(app.dir);
+  if (rel.empty() || *rel.begin() == "..") return path.string();
+  return rel.string();
+}
+
+// "NAME exists. Replace it (Y/N)?" on the message row: Y replaces, N or Esc does not.
+bool replaceExisting(App& app, const std::string& name) {
+  Tui& t = app.tui;
+  Screen& s = t.screen;
+  message(app, name + " exists. Replace it (Y/N)? ");
+  const bool cursorWas = s.cursorVisible;
+  s.cursorVisible = true;
+  bool yes = false;
+  for (;;) {
+    const std::string k = upperCase(waitKey(t));
+    if (k == "Y" || k == "N" || k == "\x1b") {
+      yes = k == "Y";
+      break;
+    }
+    beep(t);
+  }
+  s.cursorVisible = cursorWas;
+  return yes;
+}
+
 }  // namespace
 
 std::string routeFileBytes(App& app) {
@@ -68,8 +98,8 @@ std::string routeFileBytes(App& app) {
   return out;
 }
 
-void saveRoute(App& app) {
-  if (!app.route.found) return;
+std::optional<std::string> saveRoute(App& app) {
+  if (!app.route.found) return std::nullopt;
   Tui& t = app.tui;
   Screen& s = t.screen;
   for (;;) {
@@ -83,7 +113,7 @@ void saveRoute(App& app) {
     const std::string answer = upperCase(typed);
     if (answer.empty()) {
       finish(app, 79);
-      return;
+      return std::nullopt;
     }
     if (answer.compare(0, 8, "TALVORIN") == 0) {
       beep(t);
@@ -98,6 +128,13 @@ void saveRoute(App& app) {
       continue;
     }
     const std::filesystem::path path = typedFilePath(app.dir, typed, ".TLV");
+    const std::string name = shownName(app, path);
+    std::error_code ec;
+    if (!path.empty() && std::filesystem::is_regular_file(path, ec) &&
+        !replaceExisting(app, name)) {
+      blankRows(app, 78);
+      continue;  // back to the name prompt
+    }
     std::string error;
     errno = 0;
     if (path.empty() || !writeFileAtomically(path, routeFileBytes(app), error)) {
@@ -114,7 +151,7 @@ void saveRoute(App& app) {
       locate(s, 20, 1);
       printText(s, kSavedNotFlushed);
     }
-    return;
+    return "Saved as " + name;
   }
 }
 

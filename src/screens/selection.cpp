@@ -7,6 +7,7 @@
 #include "cities/find.h"
 #include "screens/city_page.h"
 #include "screens/help.h"
+#include "screens/keep_home_city.h"
 #include "screens/mileage.h"
 #include "screens/quit_question.h"
 #include "screens/viewer.h"
@@ -64,9 +65,11 @@ void showHelp(App& app, const std::string& key) {
   normalColors(app);
 }
 
+// The 0 key or "0 for none": no home city for this run, and later runs are asked about.
 void leaveHomeCity(App& app) {
   app.selection.homeCityMode = false;
   app.settings.homeCityInForce = false;
+  offerToForgetHomeCity(app);
 }
 
 // Enter, or a click on a list row: the city under the cursor.
@@ -79,6 +82,7 @@ Pick pickCity(App& app) {
     app.settings.homeCity = city;
     sel.homeCityMode = false;
     app.settings.homeCityInForce = true;
+    offerToKeepHomeCity(app);
     normalColors(app);
     sel.citiesChosen = 0;
     clearScreen(app.tui.screen);

@@ -108,7 +108,10 @@ const ViewerMessage* viewerMessage(PrinterCondition c) {
                                             "'P'      "};
   static const ViewerMessage paper{23, " Your Printer is out of paper. ", "'P'       "};
   static const ViewerMessage offLine{26, " Your Printer is off Line. ", "'P'       "};
+  static const ViewerMessage noSpooler{23, " The lp command is not installed ", "'P'       "};
   switch (c) {
+    case PrinterCondition::NoSpooler:
+      return &noSpooler;
     case PrinterCondition::TimeOut:
     case PrinterCondition::Fault:
       return &offOrNotOnLine;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct RouteScreenState {
   bool multiPage = false;  // more legs than one page: scrolled, with the scroll box
   int rowsShown = 0;
   bool clickHeld = false;  // a left press has passed its click delay and still acts
+  // While the feedback line after a printout or a save is on row 25: when the speeds
+  // line comes back (or the next key, whichever is first).
+  std::optional<Clock::time_point> feedbackUntil;
 };
 
 // A trip with stops: the cities chosen, and the parts its search found.

@@ -169,8 +169,9 @@ TEST(PrinterPort, SpoolerFailures) {
   ScratchDir empty;
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   ::setenv("PATH", empty.path.c_str(), 1);
+  // No lp command at all: said as such, not as a printer off line.
   PrinterPort p = printerPortFrom("lp");
-  EXPECT_EQ(printerSend(p, "page\r\n"), PrinterCondition::Unavailable);
+  EXPECT_EQ(printerSend(p, "page\r\n"), PrinterCondition::NoSpooler);
   ::setenv("PATH", oldPath.c_str(), 1);
 }
 

@@ -111,6 +111,34 @@ TEST(RouteListing, MileageBlockAndBoxRules) {
   EXPECT_EQ(tail, expected);
 }
 
+TEST(RouteListing, AmountsWiderThanThePictureAreShownWhole) {
+  // 117 miles; an amount that fits keeps the picture's blanks, a wider one has no
+  // overflow mark and every digit.
+  struct Case {
+    float rate;
+    const char* oneWay;
+    const char* roundTrip;
+  };
+  const Case cases[] = {
+      {0.24f, "$  28.08", "$  56.16"},
+      {80.0f, "$9360.00", "$18720.00"},
+      {1048576.0f, "$122683392.00", "$245366784.00"},
+  };
+  RoadNetwork net = illinois();
+  RouteState route = search(net, SearchMode::Mileage, 1, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    LegCursor cursor;
+    ListingOptions options;
+    options.mileageFlag = 1;
+    options.mileageRate = c.rate;
+    const std::vector<std::string> lines = routeListing(net, route, cursor, options);
+    ASSERT_EQ(lines.size(), 17u);
+    EXPECT_EQ(lines[14], blanks(18) + "Total mileage cost at this rate is: " + c.oneWay);
+    EXPECT_EQ(lines[15], blanks(22) + "Round trip mileage cost is: " + c.roundTrip);
+  }
+}
+
 TEST(RouteListing, LongNamesPrintNoNegativeSpaceCounts) {
   // Code 1000 has no class: no prefix, and the number overflows its picture.
   const std::string from = "Saint Johnsbury Center Village East";          // 35

@@ -381,11 +381,15 @@ TEST(MileageAmounts, WholeDollarsAndCentsHalfToEven) {
 }
 
 TEST(MileageWindow, RowsByFlag) {
+  // The window is 46 columns inside (19 to 64) unless a line needs more: then it is as
+  // wide as the longest line and a blank, with the CLOSE button in its middle.
   struct Case {
     const char* name;
     int flag;
     Money cost;
     std::vector<std::string> rows;
+    int right = 64;     // the last column inside the window
+    int closeCol = 37;  // where "[ CLOSE ]" starts on row 20
   };
   const Case cases[] = {
       {"off",
@@ -403,12 +407,21 @@ TEST(MileageWindow, RowsByFlag) {
        129987,
        {"     Mileage rate is 24 cents per mile", " Total mileage cost at this rate is: $ 13.00",
         "      Round trip mileage is: $ 26.00", ""}},
+      {"four digits keep a blank before the frame",
+       1,
+       12345600,
+       {"     Mileage rate is 24 cents per mile", " Total mileage cost at this rate is: $ 1234.56",
+        "      Round trip mileage is: $ 2469.12", ""},
+       65,
+       38},
       {"beyond the range",
        1,
        std::numeric_limits<Money>::max(),
        {"     Mileage rate is 24 cents per mile",
         " Total mileage cost at this rate is: $ 922337203685477.58",
-        "      Round trip mileage is: $ 922337203685477.58", ""}},
+        "      Round trip mileage is: $ 922337203685477.58", ""},
+       76,
+       43},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -417,14 +430,16 @@ TEST(MileageWindow, RowsByFlag) {
     f.app.settings.mileageRate = .24f;
     f.app.routeCost = c.cost;
     EXPECT_TRUE(runUntilIdle([&] { mileageWindow(f.app); }));
-    EXPECT_EQ(f.cols(13, 19, 64), std::string(46, ' '));
+    const size_t width = size_t(c.right - 19 + 1);
+    EXPECT_EQ(f.cols(13, 19, c.right), std::string(width, ' '));
     for (size_t i = 0; i < c.rows.size(); ++i) {
       std::string line = c.rows[i];
-      line.resize(46, ' ');
-      EXPECT_EQ(f.cols(14 + int(i), 19, 64), line);
+      line.resize(width, ' ');
+      EXPECT_EQ(f.cols(14 + int(i), 19, c.right), line);
     }
-    EXPECT_EQ(f.cols(18, 19, 64), std::string(46, '\xC4'));
-    EXPECT_EQ(f.cols(20, 37, 45), "[ CLOSE ]");
+    EXPECT_EQ(f.cols(18, 19, c.right), std::string(width, '\xC4'));
+    EXPECT_EQ(f.cell(14, c.right + 1).ch, 186);  // the frame
+    EXPECT_EQ(f.cols(20, c.closeCol, c.closeCol + 8), "[ CLOSE ]");
     EXPECT_NE(f.row(12).find("- Mileage -"), std::string::npos);
     EXPECT_EQ(f.cell(14, 30).fg, 0);
     EXPECT_EQ(f.cell(14, 30).bg, 7);

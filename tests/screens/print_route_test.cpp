@@ -122,6 +122,7 @@ TEST(PrintRoute, PrinterMessagesByCondition) {
       {PrinterCondition::Fault, 16, " Your Printer is either off or not on line "},
       {PrinterCondition::OutOfPaper, 23, " Your Printer is out of paper. "},
       {PrinterCondition::Unavailable, 26, " Your Printer is off Line. "},
+      {PrinterCondition::NoSpooler, 23, " The lp command is not installed "},
       {PrinterCondition::TimeOut, 0, nullptr, "the printer took nothing for 10 seconds."},
       {PrinterCondition::Other, 0, nullptr, "the reason is not known."},
   };
@@ -193,6 +194,32 @@ TEST(PrintRoute, RetrySucceeds) {
   EXPECT_FALSE(runUntilIdle([&] { printRouteTo(f.app, port, kDate); }));
   EXPECT_EQ(printer.printouts.size(), 2u);
   expectPrintBox(f);
+}
+
+TEST(PrintRoute, SaysWhereThePrintoutWent) {
+  struct Case {
+    const char* setting;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"", "Printed to TALVORIN.PRN"},
+      {"file:/tmp/route.prn", "Printed to /tmp/route.prn"},
+      {"lp", "Sent to the default printer queue"},
+      {"lp:office", "Sent to the printer queue office"},
+      {"/dev/usb/lp0", "Sent to /dev/usb/lp0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printedTo(printerPortFrom(c.setting)), c.said) << c.setting;
+}
+
+TEST(PrintRoute, OnlyAPrintoutMadeCountsAsPrinted) {
+  RouteFixture f;
+  searchChain(f, {30});
+  RecordingPrinter printer;
+  PrinterPort port = printer.port();
+  EXPECT_TRUE(printRouteTo(f.app, port, kDate));
+  printer.conditions = {PrinterCondition::OutOfPaper};
+  f.key("Esc");
+  EXPECT_FALSE(printRouteTo(f.app, port, kDate));
 }
 
 TEST(PrintRoute, NoRoutePrintsNothing) {

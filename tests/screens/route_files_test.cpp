@@ -62,9 +62,10 @@ TEST(SaveRoute, RefusedNamesAskAgainWithTheirMessage) {
 
 TEST(SaveRoute, WritesTheListingUnderTheUpperCasedName) {
   SaveFixture s;
-  s.dir.write("TRIP.TLV", "an older route\r\n");  // replaced without warning
+  s.dir.write("TRIP.TLV", "an older route\r\n");  // replaced once the user says so
   s.answer("talvorin");
   s.answer("trip");
+  s.f.type("y");
   EXPECT_FALSE(runUntilIdle([&] { saveRoute(s.f.app); }));
   const std::string bytes = s.dir.read("TRIP.TLV");
   LegCursor cursor;
@@ -75,6 +76,56 @@ TEST(SaveRoute, WritesTheListingUnderTheUpperCasedName) {
   EXPECT_EQ(s.f.row(20), "");
   EXPECT_EQ(s.f.row(21), "");
   EXPECT_EQ(std::distance(fs::directory_iterator(s.dir.path), fs::directory_iterator()), 1);
+}
+
+TEST(SaveRoute, AnExistingFileIsReplacedOnlyAfterYes) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> keys;  // at the question; then the script runs out
+    bool replaced;
+    bool backAtThePrompt;
+    int beeps;
+  };
+  const Case cases[] = {
+      {"y", {"y"}, true, false, 0},
+      {"Y", {"Y"}, true, false, 0},
+      {"n", {"n"}, false, true, 0},
+      {"Esc", {"Esc"}, false, true, 0},
+      {"other keys beep and wait", {"x", "Enter"}, false, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveFixture s;
+    fs::create_directory(s.dir.path / "trips");
+    s.dir.write("trips/OHIO.TLV", "an older route\r\n");
+    s.answer("trips/ohio");
+    for (const char* k : c.keys) s.f.key(k);
+    std::optional<std::string> said;
+    const bool waiting = runUntilIdle([&] { said = saveRoute(s.f.app); });
+    EXPECT_EQ(waiting, !c.replaced);
+    EXPECT_EQ(s.dir.read("trips/OHIO.TLV") != "an older route\r\n", c.replaced);
+    EXPECT_EQ(s.f.beeps(), c.beeps);
+    if (c.replaced) {
+      EXPECT_EQ(said, "Saved as trips/OHIO.TLV");
+    } else if (c.backAtThePrompt) {
+      EXPECT_EQ(s.f.row(20), kSavePrompt.substr(0, kSavePrompt.size() - 1));
+      EXPECT_EQ(s.f.row(21), "");
+    } else {
+      EXPECT_EQ(s.f.row(21), "trips/OHIO.TLV exists. Replace it (Y/N)?");
+    }
+  }
+}
+
+TEST(SaveRoute, SaysWhatItSavedAndNothingWhenItSavedNothing) {
+  SaveFixture s;
+  s.answer("ohio");
+  std::optional<std::string> said;
+  EXPECT_FALSE(runUntilIdle([&] { said = saveRoute(s.f.app); }));
+  EXPECT_EQ(said, "Saved as OHIO.TLV");
+  s.f.key("Enter");
+  said = "unchanged";
+  EXPECT_FALSE(runUntilIdle([&] { said = saveRoute(s.f.app); }));
+  EXPECT_EQ(said, std::nullopt);
 }
 
 TEST(SaveRoute, MileageLinesOnlyWithTheFlag) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "screens/route_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace tv {
 namespace {
@@ -442,6 +443,83 @@ TEST(RouteScreen, QuitQuestionEndsOnYesAndReturnsOnEscape) {
     EXPECT_EQ(f.row(6), "");
     EXPECT_EQ(f.cell(6, 5).bg, 0);
   }
+}
+
+// Row 25 each time the screen is shown, with the virtual time then.
+struct Row25Console : testing::CountingConsole {
+  std::vector<std::pair<Clock::time_point, std::string>> shown;
+  void present(const Screen& s) override {
+    shown.emplace_back(clock, rowTextTrimmed(s, 25));
+    CountingConsole::present(s);
+  }
+  bool everShown(const std::string& row) const {
+    for (const auto& [when, text] : shown)
+      if (text == row) return true;
+    return false;
+  }
+};
+
+TEST(RouteScreen, PrintAndSaveSayWhereTheRouteWentOnRow25ForAWhile) {
+  const std::string speeds = "    Interstates = 55 Mph and Non-Interstates = 45 Mph";
+  struct Case {
+    const char* name;
+    std::vector<std::string> script;  // "=text" types text; "pause": a second passes
+    int legs;
+    std::string said;        // the feedback line, after the four blanks
+    bool byTimeout;          // gone when its time is up, else at the next key
+    std::string row25After;  // from column 1, trimmed
+  };
+  testing::ScratchDir dir;
+  const std::string printFile = (dir.path / "out.prn").string();
+  const std::string paged = speeds + std::string(8, ' ') + "legs 2-13 of 13";
+  const Case cases[] = {
+      {"print, then time passes", {"p"}, 3, "Printed to " + printFile, true, speeds},
+      {"print, then a key that acts",
+       {"p", "pause", "Down"},
+       13,
+       "Printed to " + printFile,
+       false,
+       paged},
+      {"save", {"o", "=trip", "Enter"}, 3, "Saved as TRIP.TLV", true, speeds},
+      {"save by the mouse, then a key",
+       {"click:23,20", "=trip2", "Enter", "pause", "Up"},
+       3,
+       "Saved as TRIP2.TLV",
+       false,
+       speeds},
+  };
+  ::setenv("TALVORIN_PRINTER", ("file:" + printFile).c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RouteFixture f;
+    Row25Console watch;
+    f.app.tui.console = &watch;
+    f.app.dir = dir.path;
+    for (const std::string& k : c.script) {
+      if (k.starts_with("=")) {
+        typeText(watch, k.substr(1));
+      } else if (k.starts_with("click:")) {
+        pauseFor(watch, 10ms);
+        clickAt(watch, 23, 20);
+      } else if (k == "pause") {
+        pauseFor(watch, 1s);
+      } else {
+        pressKey(watch, k);
+      }
+    }
+    const Clock::time_point start = watch.clock;
+    showChain(f, c.legs);
+    EXPECT_TRUE(watch.everShown("    " + c.said));
+    EXPECT_EQ(f.row(25), c.row25After);
+    if (c.byTimeout)
+      EXPECT_GE(watch.clock - start, kFeedbackTime);
+    else
+      EXPECT_LT(watch.clock - start, kFeedbackTime);
+    if (c.legs == 13) {
+      EXPECT_EQ(f.app.routeScreen.scrollOffset, 1);  // the key acted
+    }
+  }
+  ::unsetenv("TALVORIN_PRINTER");
 }
 
 TEST(RouteScreen, MissingRouteSaysSoAndOnlyLeaves) {

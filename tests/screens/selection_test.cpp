@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
+#include "config/config.h"
 #include "screens/city_app.h"
+#include "support/scratch_dir.h"
+#include "textio/textio.h"
 
 using namespace std::chrono_literals;
 
@@ -19,6 +23,7 @@ namespace {
 using testing::CityApp;
 using testing::FixtureCity;
 using testing::numberedCities;
+using testing::ScratchDir;
 
 // The list column of a row (columns 1..21), trailing blanks removed.
 std::string listRow(const Screen& s, int row) {
@@ -367,7 +372,7 @@ TEST(HomeCityMode, PickedCityBecomesTheHomeCity) {
   EXPECT_NE(rowText(s, 6).find("Select Default city"), std::string::npos);
   EXPECT_TRUE(a.app.selection.homeCityMode);
 
-  script(a, {"Down", "Enter"});
+  script(a, {"Down", "Enter", "n"});  // not kept for later runs
   r = runScreen(a, true);
   ASSERT_TRUE(r.pick);
   EXPECT_EQ(r.pick->kind, Pick::NewRoute);
@@ -395,6 +400,153 @@ TEST(HomeCityMode, ZeroLeavesWithoutAHomeCity) {
     EXPECT_EQ(r.pick->kind, Pick::NewRoute);
     EXPECT_FALSE(a.app.settings.homeCityInForce);
     EXPECT_FALSE(a.app.selection.homeCityMode);
+  }
+}
+
+// The home city file as parseHomeCity reads it back for the network TALVORIN.
+HomeCity keptHomeCity(const ScratchDir& dir) {
+  std::string bytes;
+  if (!readFileBytes(dir.path / kHomeCityFile, bytes)) return HomeCity{-1, false};
+  return parseHomeCity(bytes, "TALVORIN");
+}
+
+// Remembers row 2 each time the screen is shown (a question waiting for its answer).
+struct Row2Console : HeadlessConsole {
+  std::vector<std::string> shown;
+  void present(const Screen& s) override {
+    shown.push_back(rowTextTrimmed(s, 2));
+    HeadlessConsole::present(s);
+  }
+  bool everShown(const std::string& row) const {
+    return std::find(shown.begin(), shown.end(), row) != shown.end();
+  }
+};
+
+TEST(HomeCityMode, ThePickedHomeCityIsKeptForLaterRunsOnlyAfterYes) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> answer;
+    bool kept;
+    int beeps;
+  };
+  const Case cases[] = {
+      {"y", {"y"}, true, 0},
+      {"Y", {"Y"}, true, 0},
+      {"n", {"n"}, false, 0},
+      {"Esc", {"Esc"}, false, 0},
+      {"other keys ring", {"x", "Enter", "Y"}, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuApp a(30);
+    ScratchDir dir;
+    a.app.dir = dir.path;
+    a.app.settings.dataFileName = "TALVORIN";
+    std::vector<std::string> steps = {"S", "pause", "Down", "Enter", "pause"};
+    steps.insert(steps.end(), c.answer.begin(), c.answer.end());
+    script(a, steps);
+    Row2Console watch;
+    watch.script = std::move(a.console.script);
+    a.app.tui.console = &watch;
+    const Outcome r = runScreen(a, false);
+    EXPECT_TRUE(watch.everShown("Keep City 02, ST as the home city for later runs (Y/N)?"));
+    ASSERT_TRUE(r.pick);
+    EXPECT_EQ(r.pick->kind, Pick::NewRoute);
+    EXPECT_EQ(a.app.settings.homeCity, 2);  // in force for this run either way
+    EXPECT_TRUE(a.app.settings.homeCityInForce);
+    const HomeCity kept = keptHomeCity(dir);
+    EXPECT_EQ(kept.inForce, c.kept);
+    if (c.kept) {
+      EXPECT_EQ(kept.city, 2);
+      EXPECT_EQ(dir.read(kHomeCityFile), " 1 \r\nTALVORIN\r\n 2 \r\n");
+    } else {
+      EXPECT_EQ(kept.city, -1) << "no file written";
+    }
+    int beeps = 0;
+    for (const std::string& e : watch.log) beeps += e == "beep";
+    EXPECT_EQ(beeps, c.beeps);
+  }
+}
+
+TEST(HomeCityMode, AHomeCityFileThatCannotBeWrittenIsSaidUntilAKey) {
+  MenuApp a(30);
+  ScratchDir dir;
+  a.app.dir = dir.path / "gone";  // no such folder
+  a.app.settings.dataFileName = "TALVORIN";
+  script(a, {"S", "pause", "Enter", "y", "pause", "x"});
+  Row2Console watch;
+  watch.script = std::move(a.console.script);
+  a.app.tui.console = &watch;
+  const Outcome r = runScreen(a, false);
+  ASSERT_TRUE(r.pick);
+  EXPECT_EQ(r.pick->kind, Pick::NewRoute);
+  EXPECT_TRUE(a.app.settings.homeCityInForce);  // still the home city of this run
+  const auto said =
+      std::find_if(watch.shown.begin(), watch.shown.end(), [](const std::string& row) {
+        return row.starts_with("Not kept for later runs: ") && row.ends_with(" Press any key.");
+      });
+  EXPECT_NE(said, watch.shown.end());
+  EXPECT_EQ(std::count(watch.log.begin(), watch.log.end(), "beep"), 1);
+}
+
+TEST(HomeCityMode, ZeroAsksToRemoveAKeptHomeCity) {
+  struct Case {
+    const char* name;
+    const char* file;  // DEFCIT.DAT before, nullptr: none
+    std::vector<std::string> keys;
+    const char* question;  // row 2 while it waits; nullptr: no question
+    bool removed;
+  };
+  const Case cases[] = {
+      {"Y removes it",
+       " 1 \r\nTALVORIN\r\n 4 \r\n",
+       {"0", "Y"},
+       "Remove City 04, ST as the home city for later runs (Y/N)?",
+       true},
+      {"N keeps it",
+       " 1 \r\nTALVORIN\r\n 4 \r\n",
+       {"0", "n"},
+       "Remove City 04, ST as the home city for later runs (Y/N)?",
+       false},
+      {"by the mouse",
+       " 1 \r\nTALVORIN\r\n 4 \r\n",
+       {"S", "pause", "click:2,40", "pause", "y"},
+       "Remove City 04, ST as the home city for later runs (Y/N)?",
+       true},
+      {"no file: no question", nullptr, {"0"}, nullptr, false},
+      {"another network's: no question", " 1 \r\nOTHER\r\n 4 \r\n", {"0"}, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuApp a(30);
+    ScratchDir dir;
+    a.app.dir = dir.path;
+    a.app.settings.dataFileName = "TALVORIN";
+    a.app.settings.homeCity = 4;
+    a.app.settings.homeCityInForce = true;
+    if (c.file) dir.write(kHomeCityFile, c.file);
+    std::vector<std::string> keys = c.keys;
+    if (c.question) keys.insert(keys.end() - 1, "pause");  // the question is shown first
+    script(a, keys);
+    Row2Console watch;
+    watch.script = std::move(a.console.script);
+    a.app.tui.console = &watch;
+    const Outcome r = runScreen(a, false);
+    if (c.question) {
+      EXPECT_TRUE(watch.everShown(c.question));
+    } else {
+      for (const std::string& row : watch.shown)
+        EXPECT_EQ(row.find("for later runs"), std::string::npos) << row;
+    }
+    ASSERT_TRUE(r.pick);
+    EXPECT_EQ(r.pick->kind, Pick::NewRoute);
+    EXPECT_FALSE(a.app.settings.homeCityInForce);
+    if (c.removed) {
+      EXPECT_FALSE(keptHomeCity(dir).inForce);
+      EXPECT_EQ(dir.read(kHomeCityFile), " 0 \r\nTALVORIN\r\n 0 \r\n");
+    } else if (c.file) {
+      EXPECT_EQ(dir.read(kHomeCityFile), c.file);
+    }
   }
 }
 
