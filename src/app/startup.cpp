@@ -98,6 +98,15 @@ bool isRunnable(const std::filesystem::path& p) {
   return std::filesystem::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
 }
 
+// talvorin-cli beside this program file, or "" when it is not there.
+std::string companionPath() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  const std::filesystem::path cli = self.parent_path() / "talvorin-cli";
+  return isRunnable(cli) ? cli.string() : "";
+}
+
 // Enter on the "configuration missing" report: the stand-in a test set, if any, then
 // the hand-over to INSTALL.
 void installFromReport(App& app) {
@@ -215,6 +224,20 @@ int runProgram(int argc, char** argv) {
     if (!v) return std::nullopt;
     return std::string(v);
   };
+
+  // --help, -h and --version answer on standard output, without the screen.
+  switch (unixSwitch(in.argv)) {
+    case UnixSwitch::Help:
+      std::cout << programUsage(companionPath());
+      std::cout.flush();
+      return std::cout ? 0 : 1;
+    case UnixSwitch::Version:
+      std::cout << kProgramVersion << '\n';
+      std::cout.flush();
+      return std::cout ? 0 : 1;
+    case UnixSwitch::None:
+      break;
+  }
 
   // 2: the switch help needs neither a terminal nor a configuration.
   if (commandTail(in.argv) == "/?") {

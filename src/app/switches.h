@@ -19,6 +19,17 @@ inline constexpr std::array<const char*, 7> kSwitchHelp = {
     "/S - Start Talvorin with cities in State order",
 };
 
+// The Unix-style switches, taken before anything else and answered on standard
+// output: -h or --help prints programUsage, --version prints kProgramVersion.
+enum class UnixSwitch { None, Help, Version };
+inline constexpr const char* kProgramVersion = "talvorin 1.0";
+// The first --help, -h or --version among the arguments after the program name (up to
+// a "--"), else None.
+UnixSwitch unixSwitch(const std::vector<std::string>& args);
+// The usage: the switches, the environment variables, the files and where talvorin-cli
+// is (cliPath, or that it is not beside the program when empty).
+std::string programUsage(const std::string& cliPath);
+
 // The arguments after the program name joined by blanks, with leading blanks removed,
 // a..z turned into capitals and cut at the first carriage return. Switch tests compare
 // this whole text, so "/S /C" or "/S " match nothing.

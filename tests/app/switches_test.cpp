@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+
 namespace tv {
 namespace {
 
@@ -58,6 +63,63 @@ TEST(PresetDisplayLetter, CommandLineWinsThenEnvironmentLetters) {
   for (const Case& c : cases)
     EXPECT_EQ(presetDisplayLetter(commandTail(c.args), envSwitchLetters(c.env)), c.preset)
         << "tail " << commandTail(c.args) << " env " << c.env;
+}
+
+TEST(UnixSwitches, AreFoundAmongTheArgumentsUpToADoubleDash) {
+  struct Case {
+    std::vector<std::string> args;
+    UnixSwitch found;
+  } cases[] = {
+      {{"talvorin"}, UnixSwitch::None},
+      {{"talvorin", "--help"}, UnixSwitch::Help},
+      {{"talvorin", "-h"}, UnixSwitch::Help},
+      {{"talvorin", "--version"}, UnixSwitch::Version},
+      {{"talvorin", "/C", "--version"}, UnixSwitch::Version},
+      {{"talvorin", "--version", "--help"}, UnixSwitch::Version},
+      {{"talvorin", "--", "--help"}, UnixSwitch::None},
+      {{"talvorin", "/?"}, UnixSwitch::None},
+      {{"talvorin", "-H"}, UnixSwitch::None},
+      {{"talvorin", "--HELP"}, UnixSwitch::None},
+      {{"--help"}, UnixSwitch::None},  // the program's own name
+  };
+  for (const Case& c : cases) EXPECT_EQ(unixSwitch(c.args), c.found) << c.args.back();
+}
+
+TEST(UnixSwitches, UsageNamesTheSwitchesTheEnvironmentTheFilesAndTheCompanion) {
+  const std::string usage = programUsage("/opt/talvorin/talvorin-cli");
+  for (const char* part :
+       {"Usage: talvorin", "/?", "/I", "/C", "/S", "--help", "--version", "TALVORIN ",
+        "TALVORIN_PRINTER", "TALVORIN.CFG", "DEFCIT.DAT", ".DAT", ".TIM", ".CTY", ".TLV",
+        "TALVORIN.PRN", "talvorin-cli:\n  /opt/talvorin/talvorin-cli\n"})
+    EXPECT_NE(usage.find(part), std::string::npos) << part;
+  EXPECT_NE(programUsage("").find("talvorin-cli:\n  not found beside this program\n"),
+            std::string::npos);
+  size_t at = 0;
+  for (size_t end; (end = usage.find('\n', at)) != std::string::npos; at = end + 1)
+    EXPECT_LE(end - at, 80u) << usage.substr(at, end - at);
+}
+
+TEST(UnixSwitches, AnswerOnStandardOutputWithoutTheScreen) {
+  // The test has no terminal: a run that tried to start the screen would end with 1.
+  struct Case {
+    std::vector<std::string> args;
+    std::string starts;
+  } cases[] = {
+      {{"talvorin", "--version"}, "talvorin 1.0\n"},
+      {{"talvorin", "-h"}, "Usage: talvorin"},
+      {{"talvorin", "--help"}, "Usage: talvorin"},
+      {{"talvorin", "/?"}, "TALVORIN PC\nCommand Line Switch Help:\n"},
+  };
+  for (Case& c : cases) {
+    std::vector<char*> argv;
+    for (std::string& a : c.args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::testing::internal::CaptureStdout();
+    const int status = runProgram(int(c.args.size()), argv.data());
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0) << c.args.back();
+    EXPECT_EQ(out.rfind(c.starts, 0), 0u) << out;
+  }
 }
 
 }  // namespace
