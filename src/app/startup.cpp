@@ -152,6 +152,14 @@ void startupSequence(App& app, RunMemory& memory) {
     const std::string base = app.settings.dataFileName;
     if (!canOpenForReading(app.dir / (base + ".DAT"))) reportDataFileNotFound(app);
 
+    // The journal of an index rebuild that was stopped between its renames: the set
+    // may be mixed, so it is rebuilt as /I does.
+    if (indexSetInterrupted(app.dir, base) && !memory.indexRebuilt) {
+      runIndexBuilder(app);
+      memory.indexRebuilt = true;
+      throw RestartRequest{};
+    }
+
     // 8: the index and driving-time files; missing ones are built, then start-up begins
     // again. A second miss in the same run means the builder cannot make them.
     for (const char* ext : {".CTY", ".STA", ".TIM"}) {

@@ -187,6 +187,15 @@ std::filesystem::path indexFilePath(const std::filesystem::path& dir, const std:
   return dir / (base + (letter == 'S' ? ".STA" : ".CTY"));
 }
 
+std::filesystem::path indexJournalPath(const std::filesystem::path& dir, const std::string& base) {
+  return dir / (base + ".JNL");
+}
+
+bool indexSetInterrupted(const std::filesystem::path& dir, const std::string& base) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(indexJournalPath(dir, base), ec));
+}
+
 std::string writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
                              const SortObserver& observer) {
   const std::string datName = base + ".DAT";
@@ -211,7 +220,8 @@ std::string writeCityIndexes(const std::filesystem::path& dir, const std::string
     // The three files are replaced together, after all of them have been written.
     const FileBytes out[] = {{cty, files.cty}, {sta, files.sta}, {tim, times}};
     std::string error;
-    if (!writeFilesAtomically(out, error)) throw SortedDataError(error);
+    if (!writeFilesAtomically(out, error, indexJournalPath(dir, base)))
+      throw SortedDataError(error);
     return error;
   } catch (const SortedDataError&) {
     throw;

@@ -39,6 +39,13 @@ struct SortObserver {
   std::function<void(int city, int spinnerChar)> onTimeSpinner;
 };
 
+// The journal of the index set, base.JNL in dir: it names the set's three files while
+// writeCityIndexes replaces them one after another. Found later, the replacing was
+// stopped part way and the files may be from different networks; writeCityIndexes
+// makes the set whole again and removes it.
+std::filesystem::path indexJournalPath(const std::filesystem::path& dir, const std::string& base);
+bool indexSetInterrupted(const std::filesystem::path& dir, const std::string& base);
+
 // Builds base.CTY and base.STA in dir from base.DAT, then rebuilds base.TIM with the
 // speeds of TALVORIN.CFG in dir. No screen. Throws SortedDataError; each file is
 // replaced only when it was written completely.

@@ -43,6 +43,9 @@ void writeOut(const std::string& bytes);
 
 ConfigFile configuration();
 const RoadNetwork& loadData(const std::string& base);
+// Refuses (as a file error) a set of index files whose rebuild was stopped part way;
+// only `index` may go on, as it makes the set whole.
+void requireWholeIndexSet(const std::string& base);
 
 // Text is UTF-8 with LF line ends; Printer is the program's printout bytes (code page
 // 437, CR LF, the printer code's rules); Geojson is RFC 7946 from the coordinates file;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "cities/index.h"
 #include "cli.h"
 #include "textio/cp437.h"
 #include "textio/textio.h"
@@ -86,7 +87,16 @@ ConfigFile configuration() {
   }
 }
 
+void requireWholeIndexSet(const std::string& base) {
+  if (indexSetInterrupted(".", base))
+    throw Failure{kFileError, "The sorted city files and the driving-time file of " + base +
+                                  " in " + userPath(".") +
+                                  " may be mixed: their rebuild was stopped part way. Run "
+                                  "'talvorin-cli index' to finish it."};
+}
+
 const RoadNetwork& loadData(const std::string& base) {
+  requireWholeIndexSet(base);
   const std::string dat = base + ".DAT", tim = base + ".TIM";
   std::error_code ec;
   if (!std::filesystem::exists(dat, ec))

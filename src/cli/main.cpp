@@ -98,6 +98,7 @@ constexpr const char* kVersion = "talvorin-cli 1.0";
 int times(const std::vector<std::string>& args) {
   if (!args.empty()) throw usageError("times takes no arguments");
   const ConfigFile cfg = configuration();
+  requireWholeIndexSet(cfg.dataFileName);
   std::string note;
   try {
     note = writeDrivingTimes(".", cfg.dataFileName, cfg.interstateMph, cfg.otherMph);

@@ -520,7 +520,8 @@ std::string unreadableFile(const std::filesystem::path& path) {
   return name + in + " cannot be read";
 }
 
-bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error) {
+bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error,
+                          const std::filesystem::path& journal) {
   // On failure errno is left as the failed call set it, for callers that word it
   // themselves.
   int failure = 0;
@@ -548,6 +549,21 @@ bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error) 
       return failed();
     }
   }
+  // The journal names the group before any of it is replaced.
+  if (!journal.empty()) {
+    std::string names;
+    for (const Staged& f : staged) names += f.path.filename().string() + "\r\n";
+    std::string why;
+    // A journal that may not have reached the disk guards nothing: no file is replaced.
+    if (!writeFileAtomically(journal, names, why) || !why.empty()) {
+      failure = errno;
+      error = "cannot write the journal " + userPath(journal) + because(failure) +
+              "; no file was replaced";
+      ::unlink(journal.c_str());
+      cleanUp();
+      return failed();
+    }
+  }
   // Every new file is complete: the renames follow one another, and a failed one puts
   // back the files already replaced.
   for (Staged& f : staged) {
@@ -566,11 +582,13 @@ bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error) 
       error += restored
                    ? (staged.size() > 1 ? "; no file was replaced" : "; the old file is unchanged")
                    : "; some files were replaced and could not be put back";
+      if (restored && !journal.empty()) ::unlink(journal.c_str());
       cleanUp();
       return failed();
     }
     f.renamed = true;
   }
+  if (!journal.empty()) ::unlink(journal.c_str());
   cleanUp();
   // The renames reach the disk with the folder; a folder that cannot be flushed means a
   // power failure may still bring the old files back. The files are in place all the

@@ -89,7 +89,12 @@ struct FileBytes {
   std::filesystem::path path;
   std::string_view bytes;
 };
-bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error);
+// With a journal path, a small file naming the files is written there (and flushed)
+// before the first rename and removed after the last: one found later means the
+// renames were stopped part way and the group may be mixed. It stays when a failed
+// rename could not put every file back.
+bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error,
+                          const std::filesystem::path& journal = {});
 
 // Why a file could not be read, naming it and its folder: "X was not found in DIR",
 // "X in DIR cannot be read (Permission denied)", "X in DIR is a folder, not a file".

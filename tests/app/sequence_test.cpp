@@ -91,6 +91,23 @@ TEST_F(SequenceFixture, MissingSortedFilesAreBuiltAndStartUpBeginsAgain) {
   EXPECT_TRUE(std::filesystem::exists(dir.path / "TALVORIN.STA"));
 }
 
+// The journal of an index rebuild stopped between its renames: the set is rebuilt as
+// /I does, under the sorter's screen, and the journal goes.
+TEST_F(SequenceFixture, AnInterruptedIndexSetIsRebuiltAtTheStart) {
+  const IndexFiles whole = cityIndexBytes(kNetwork);
+  dir.write("TALVORIN.STA", "old\r\n");
+  dir.write("TALVORIN.TIM", "old\r\n");
+  dir.write("TALVORIN.JNL", "TALVORIN.CTY\r\nTALVORIN.STA\r\nTALVORIN.TIM\r\n");
+  Reached r = run({"talvorin", "/C"});
+  EXPECT_EQ(r.outcome.message, "");
+  EXPECT_EQ(r.starts, 2);
+  EXPECT_TRUE(r.waiting);
+  EXPECT_EQ(r.listed, 3);
+  EXPECT_EQ(dir.read("TALVORIN.STA"), whole.sta);
+  EXPECT_NE(dir.read("TALVORIN.TIM"), "old\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path / "TALVORIN.JNL"));
+}
+
 TEST_F(SequenceFixture, EnvironmentLetterChoosesTheOrderWithoutAsking) {
   Reached r = run({"talvorin"}, "/x/s");
   EXPECT_TRUE(r.waiting);

@@ -7,12 +7,14 @@
 // never counted.
 //
 // Set from the environment at start: TALVORIN_FAULT_AT=N, TALVORIN_FAULT_ERRNO=E
-// (default ENOSPC), TALVORIN_FAULT_LOG=FILE (one line "N call" is appended when the
-// fault fires; a folder's open and fsync are named "open(folder)" and "fsync(folder)").
-// A test that has the library preloaded in its own process arms it with
+// (default ENOSPC), TALVORIN_FAULT_KILL=1 (the Nth call does not fail: the process is
+// killed there, as by kill -9, before the call is made), TALVORIN_FAULT_LOG=FILE (one line "N call"
+// is appended when the fault fires; a folder's open and fsync are named "open(folder)" and
+// "fsync(folder)"). A test that has the library preloaded in its own process arms it with
 // tvFaultArm, found with dlsym.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -30,6 +32,7 @@ std::atomic<long> counted{0};
 std::atomic<long> failAt{0};  // 0: never
 std::atomic<int> failErrno{ENOSPC};
 std::atomic<long> firedAt{0};
+std::atomic<bool> killThere{false};
 std::atomic<unsigned char> tracked[kFds];  // 1: a written file, 2: a folder
 char logPath[512];
 
@@ -39,6 +42,7 @@ void loadSettings() {
   if (const char* at = getenv("TALVORIN_FAULT_AT")) failAt = atol(at);
   if (const char* e = getenv("TALVORIN_FAULT_ERRNO")) failErrno = atoi(e);
   if (const char* log = getenv("TALVORIN_FAULT_LOG")) snprintf(logPath, sizeof logPath, "%s", log);
+  if (const char* k = getenv("TALVORIN_FAULT_KILL")) killThere = k[0] == '1';
 }
 
 template <class F>
@@ -65,6 +69,7 @@ bool failHere(const char* call) {
       closeReal(fd);
     }
   }
+  if (killThere) raise(SIGKILL);
   errno = failErrno.load();
   return true;
 }

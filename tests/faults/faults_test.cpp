@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,7 +53,9 @@ struct Outcome {
 };
 
 // Runs a program of the build in dir with the Nth write-path call failing with err.
-Outcome runUnderFaults(const fs::path& dir, std::vector<std::string> args, long n, int err) {
+// With kill, the process is killed at that call instead (as by kill -9).
+Outcome runUnderFaults(const fs::path& dir, std::vector<std::string> args, long n, int err,
+                       bool kill = false) {
   const fs::path log = dir.parent_path() / (dir.filename().string() + ".faults");
   const fs::path errFile = dir.parent_path() / (dir.filename().string() + ".stderr");
   fs::remove(log);
@@ -70,6 +73,7 @@ Outcome runUnderFaults(const fs::path& dir, std::vector<std::string> args, long 
   env.push_back("TALVORIN_FAULT_AT=" + std::to_string(n));
   env.push_back("TALVORIN_FAULT_ERRNO=" + std::to_string(err));
   env.push_back("TALVORIN_FAULT_LOG=" + log.string());
+  if (kill) env.push_back("TALVORIN_FAULT_KILL=1");
   std::vector<char*> envp;
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
@@ -126,7 +130,7 @@ struct CompanionCase {
 TEST(FaultInjection, CompanionWritersKeepTheOldFilesAtEveryFailedCall) {
   const std::vector<CompanionCase> cases = {
       {"times", {"TALVORIN.TIM"}},
-      {"index", {"TALVORIN.CTY", "TALVORIN.STA", "TALVORIN.TIM"}},
+      {"index", {"TALVORIN.CTY", "TALVORIN.STA", "TALVORIN.TIM", "TALVORIN.JNL"}},
   };
   for (const CompanionCase& c : cases) {
     SCOPED_TRACE(c.command);
@@ -158,11 +162,11 @@ TEST(FaultInjection, CompanionWritersKeepTheOldFilesAtEveryFailedCall) {
       SCOPED_TRACE(r.call);
       EXPECT_EQ(r.status, 4) << r.err;
       EXPECT_NE(r.err.find(std::strerror(err)), std::string::npos) << r.err;
-      if (folderFlush(r)) {
+      if (r.err.find(kPowerCutMayUndo) != std::string::npos) {
         // The folder could not be flushed after the renames: the new files are in place,
         // and the report says so.
+        EXPECT_TRUE(folderFlush(r));
         EXPECT_EQ(after, expected);
-        EXPECT_NE(r.err.find(kPowerCutMayUndo), std::string::npos) << r.err;
       } else {
         EXPECT_EQ(after, before) << r.err;
         bool named = false;
@@ -173,6 +177,54 @@ TEST(FaultInjection, CompanionWritersKeepTheOldFilesAtEveryFailedCall) {
     std::printf("[ faults   ] talvorin-cli %s: %ld write-path calls, each failed once\n", c.command,
                 n - 1);
   }
+}
+
+// talvorin-cli index killed at every call of its write path in turn: the three files
+// are all old, all new, or the journal says the set may be mixed. Then the companion's
+// other commands refuse the set and name the way out, and its index makes it whole.
+TEST(FaultInjection, AnIndexStoppedBetweenItsRenamesLeavesItsJournal) {
+  const char* kSet[] = {"TALVORIN.CTY", "TALVORIN.STA", "TALVORIN.TIM"};
+  std::map<std::string, std::string> expected;
+  {
+    ScratchDir d;
+    sampleFolder(d);
+    ASSERT_EQ(runUnderFaults(d.path, {"talvorin-cli", "index"}, 0, 0).status, 0);
+    expected = snapshot(d.path);
+  }
+  long n = 1, mixed = 0;
+  for (;; ++n) {
+    ASSERT_LT(n, 500) << "the kill never stopped firing";
+    SCOPED_TRACE("killed at call " + std::to_string(n));
+    ScratchDir d;
+    sampleFolder(d);
+    const auto before = snapshot(d.path);
+    const Outcome r = runUnderFaults(d.path, {"talvorin-cli", "index"}, n, 0, true);
+    if (r.firedAt == 0) break;
+    SCOPED_TRACE(r.call);
+    EXPECT_EQ(r.status, 128 + SIGKILL);
+    const auto after = snapshot(d.path);
+    int old = 0, fresh = 0;
+    for (const char* f : kSet) {
+      old += after.at(f) == before.at(f);
+      fresh += after.at(f) == expected.at(f);
+    }
+    const bool journal = after.count("TALVORIN.JNL") != 0;
+    EXPECT_TRUE(old == 3 || fresh == 3 || journal) << "a mixed set without its journal";
+    if (!journal) continue;
+    ++mixed;
+    const Outcome cities = runUnderFaults(d.path, {"talvorin-cli", "cities", "A"}, 0, 0);
+    EXPECT_EQ(cities.status, 4);
+    EXPECT_NE(cities.err.find("Run 'talvorin-cli index' to finish it."), std::string::npos)
+        << cities.err;
+    ASSERT_EQ(runUnderFaults(d.path, {"talvorin-cli", "index"}, 0, 0).status, 0);
+    const auto mended = snapshot(d.path);
+    for (const char* f : kSet) EXPECT_EQ(mended.at(f), expected.at(f)) << f;
+    EXPECT_EQ(mended.count("TALVORIN.JNL"), 0u);
+  }
+  EXPECT_GT(mixed, 0) << "no kill fell between the renames";
+  std::printf(
+      "[ faults   ] talvorin-cli index: killed at each of %ld calls, %ld left the journal\n", n - 1,
+      mixed);
 }
 
 // The program's own writers, each run on the headless console by fault_writer: the
@@ -249,7 +301,6 @@ TEST(FaultInjection, ProgramWritersKeepOrReplaceWholeFilesAndReport) {
         const bool shownFailed = shown.find(step.failed) != std::string::npos;
         if (kept == all) {
           EXPECT_TRUE(stopped || shownFailed) << step.files[0] << " was not saved:\n" << r.out;
-          EXPECT_FALSE(folderFlush(r)) << step.files[0] << ": a flush left the old file\n" << r.out;
           stopped = true;
         } else {
           EXPECT_FALSE(stopped) << step.files[0] << " was saved after a failed step";
@@ -257,8 +308,14 @@ TEST(FaultInjection, ProgramWritersKeepOrReplaceWholeFilesAndReport) {
                                     << r.out;
         }
       }
-      // The note of a save that a power cut may undo, exactly when the flush failed.
-      EXPECT_EQ(shown.find(kPowerCutMayUndo) != std::string::npos, folderFlush(r)) << r.out;
+      // The note of a save that a power cut may undo comes only from a failed flush
+      // after the renames, and then nothing is reported as not saved.
+      if (shown.find(kPowerCutMayUndo) != std::string::npos) {
+        EXPECT_TRUE(folderFlush(r)) << r.out;
+        EXPECT_FALSE(stopped) << r.out;
+      } else {
+        EXPECT_TRUE(stopped || !folderFlush(r)) << "a flush failed unreported:\n" << r.out;
+      }
     }
     std::printf("[ faults   ] %s: %ld write-path calls, each failed once\n", c.writer, n - 1);
   }
