@@ -152,6 +152,7 @@ void startupSequence(App& app, RunMemory& memory) {
     const std::string base = app.settings.dataFileName;
     if (!canOpenForReading(app.dir / (base + ".DAT"))) reportDataFileNotFound(app);
 
+    removeStaleLeftovers(app.dir, base);
     // The journal of an index rebuild that was stopped between its renames: the set
     // may be mixed, so it is rebuilt as /I does.
     if (indexSetInterrupted(app.dir, base) && !memory.indexRebuilt) {

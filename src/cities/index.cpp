@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <exception>
 #include <fstream>
 #include <numeric>
@@ -196,6 +197,18 @@ bool indexSetInterrupted(const std::filesystem::path& dir, const std::string& ba
   return std::filesystem::exists(std::filesystem::symlink_status(indexJournalPath(dir, base), ec));
 }
 
+void removeStaleLeftovers(const std::filesystem::path& dir, const std::string& base) {
+  for (const char* ext : {".DAT", ".TIM", ".CTY", ".STA", ".JNL"})
+    removeStaleTemporaries(dir, base + ext);
+  removeStaleTemporaries(dir, kConfigFile);
+  namespace fs = std::filesystem;
+  const fs::path scratch = dir / ("." + base + ".times");
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(scratch, ec))) return;
+  const auto age = fs::file_time_type::clock::now() - fs::last_write_time(scratch, ec);
+  if (!ec && age > std::chrono::minutes(10)) fs::remove_all(scratch, ec);
+}
+
 std::string writeCityIndexes(const std::filesystem::path& dir, const std::string& base,
                              const SortObserver& observer) {
   const std::string datName = base + ".DAT";
@@ -204,6 +217,7 @@ std::string writeCityIndexes(const std::filesystem::path& dir, const std::string
   const auto tim = dir / (base + ".TIM");
   try {
     std::string dat;
+    removeStaleLeftovers(dir, base);
     if (!readFileBytes(dir / datName, dat)) throw SortedDataError(unreadableFile(dir / datName));
     // Nothing is built from a file that the program would refuse to load.
     IndexFiles files = buildIndexes(checkNetworkFile(dat, datName), cty, sta, observer);

@@ -46,6 +46,12 @@ struct SortObserver {
 std::filesystem::path indexJournalPath(const std::filesystem::path& dir, const std::string& base);
 bool indexSetInterrupted(const std::filesystem::path& dir, const std::string& base);
 
+// What killed writers of the network's files left in dir, removed once nobody has
+// touched it for ten minutes: the temporary files of base.DAT, .TIM, .CTY, .STA and .JNL
+// and of TALVORIN.CFG, and the scratch folder of driving times, .BASE.times, that an
+// older INSTALL made.
+void removeStaleLeftovers(const std::filesystem::path& dir, const std::string& base);
+
 // Builds base.CTY and base.STA in dir from base.DAT, then rebuilds base.TIM with the
 // speeds of TALVORIN.CFG in dir. No screen. Throws SortedDataError; each file is
 // replaced only when it was written completely.

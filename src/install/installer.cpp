@@ -12,7 +12,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "cities/index.h"
 #include "network/network.h"
+#include "network/network_bytes.h"
 #include "textio/textio.h"
 
 namespace tv {
@@ -59,6 +61,11 @@ bool existsAtAll(const fs::path& p) {
   return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
 }
 
+// The reason for a failed write, in the words a user expects for a full disk.
+std::string writeReason(int err) {
+  return err == ENOSPC || err == EDQUOT ? "no space left on the disk" : std::strerror(err);
+}
+
 // Puts a temporary file in place under target unless target exists. False when it did
 // (the temporary file is then removed).
 bool placeWithoutReplacing(const std::string& temp, const fs::path& target) {
@@ -76,17 +83,18 @@ bool placeWithoutReplacing(const std::string& temp, const fs::path& target) {
   ::unlink(temp.c_str());
   if (err == EEXIST) return false;
   throw std::runtime_error("The file " + target.string() +
-                           " could not be written: " + std::strerror(err));
+                           " could not be written: " + writeReason(err));
 }
 
 // Writes bytes to a new file target without ever replacing one. False when it exists.
 bool writeNewFile(const fs::path& target, std::string_view bytes) {
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
+  removeStaleTemporaries(dir, target.filename().string());
   std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   auto fail = [&](const char* what) {
-    const std::string why = std::strerror(errno);
+    const std::string why = writeReason(errno);
     if (fd >= 0) {
       ::close(fd);
       ::unlink(temp.c_str());
@@ -107,11 +115,31 @@ bool writeNewFile(const fs::path& target, std::string_view bytes) {
   }
   if (::fsync(fd) != 0) fail("Cannot flush");
   if (::close(fd) != 0) {
-    const std::string why = std::strerror(errno);
+    const std::string why = writeReason(errno);
     ::unlink(temp.c_str());
     throw std::runtime_error("Cannot close " + target.string() + ": " + why);
   }
   return placeWithoutReplacing(temp, target);
+}
+
+// Keeps a configuration file that cannot be read as path + ".bad" (replacing an older
+// one), so that its owner can still look at it: a second link to it put in place by a
+// rename, or a copy where the file system has no links. "" when it is kept, else why not.
+std::string keepAsBad(const fs::path& path) {
+  const fs::path bad = path.string() + ".bad";
+  const std::string temp =
+      (path.parent_path() / ("." + bad.filename().string() + ".kept")).string();
+  ::unlink(temp.c_str());
+  if (::link(path.c_str(), temp.c_str()) == 0) {
+    if (::rename(temp.c_str(), bad.c_str()) == 0) return "";
+    const std::string why = std::strerror(errno);
+    ::unlink(temp.c_str());
+    return why;
+  }
+  std::string bytes, error;
+  if (!readFileBytes(path, bytes)) return std::strerror(errno);
+  if (!writeFileAtomically(bad, bytes, error)) return error;
+  return "";
 }
 
 // --- the screen -------------------------------------------------------------------
@@ -415,24 +443,18 @@ std::vector<std::string> copySampleNetwork(const fs::path& sampleDir, const fs::
   }
   if (computeTimes) {
     // The sample's driving times are for its own speeds; these come from the copied
-    // network file with the chosen ones, made in a scratch directory and then put in
-    // place like the other copies.
-    const fs::path scratch = dir / ("." + base + ".times");
-    fs::remove_all(scratch, ec);
+    // network file with the chosen ones and are put in place like the other copies.
     try {
-      fs::create_directory(scratch);
-      fs::copy_file(dir / (base + ".DAT"), scratch / (base + ".DAT"));
-      writeDrivingTimes(scratch, base, interstateMph, otherMph, RebuildObserver{});
-      std::string bytes;
-      if (!readFileBytes(scratch / (base + ".TIM"), bytes))
-        throw std::runtime_error("the computed driving times could not be read back");
+      std::string dat;
+      if (!readFileBytes(dir / (base + ".DAT"), dat))
+        throw std::runtime_error(unreadableFile(dir / (base + ".DAT")));
+      const std::string bytes =
+          networkDrivingTimes(std::move(dat), interstateMph, otherMph, {}, base + ".DAT");
       if (!writeNewFile(dir / (base + ".TIM"), bytes)) kept.push_back(base + ".TIM");
     } catch (const std::exception& e) {
-      fs::remove_all(scratch, ec);
       throw std::runtime_error("The driving times for " + base +
                                ".TIM could not be made: " + e.what());
     }
-    fs::remove_all(scratch, ec);
   }
   return kept;
 }
@@ -470,6 +492,7 @@ InstallOutcome runInstaller(Tui& t, const InstallPlaces& places) {
   Screen& s = t.screen;
   const fs::path configPath = places.workDir / kConfigFile;
   ConfigFile c = installDefaults(configPath);
+  removeStaleLeftovers(places.workDir, c.dataFileName);
   // Screen colours 15 on 1, and 14 for the answers, under the present display code.
   Look look;
   if (c.displayCode == 1) look = {1, 0, 7};
@@ -503,6 +526,7 @@ InstallOutcome runInstaller(Tui& t, const InstallPlaces& places) {
     ask(t, "Data file name (<ENTER>=" + c.dataFileName + ")? ",
         [&](const std::string& r) { return dataFileReply(r, c.dataFileName); });
     showAnswer(t, look, 2, "Data file name ........... ", c.dataFileName);
+    removeStaleLeftovers(places.workDir, c.dataFileName);
 
     showHints(s, {"The cost of driving in dollars per mile, below 3.2767 (.24 is 24 cents a",
                   "mile), or 0 for no mileage costs."});
@@ -535,8 +559,24 @@ InstallOutcome runInstaller(Tui& t, const InstallPlaces& places) {
 
   showHints(s, {});
   blankRow(s, kPromptRow);
+  // A configuration that cannot be read (garbage, empty, cut short) is not replaced
+  // without a copy.
+  bool keptBad = false;
+  if (existsAtAll(configPath)) {
+    try {
+      readConfigFile(configPath, false);
+    } catch (const std::exception&) {
+      const std::string why = keepAsBad(configPath);
+      if (!why.empty())
+        return failed(t, "The present " + std::string(kConfigFile) +
+                             " cannot be read, and it could not be kept as " + kConfigFile +
+                             ".bad (" + why + "), so it is left as it was.");
+      keptBad = true;
+    }
+  }
+  std::string note;
   try {
-    writeConfigFile(configPath, c);
+    note = writeConfigFile(configPath, c);
   } catch (const std::exception& e) {
     return failed(t, e.what());
   }
@@ -551,11 +591,15 @@ InstallOutcome runInstaller(Tui& t, const InstallPlaces& places) {
     }
   }
   at(s, kHintRow, 1, std::string(kConfigFile) + " is written.");
+  if (keptBad)
+    at(s, kHintRow + 2, 1,
+       "The old one could not be read; it is kept as " + std::string(kConfigFile) + ".bad.");
   if (!kept.empty()) {
     std::string list;
     for (const std::string& k : kept) list += (list.empty() ? "" : ", ") + k;
     at(s, kHintRow + 1, 1, "Kept as they were: " + list + ".");
   }
+  if (!note.empty()) at(s, kMessageRow, 1, kSavedNotFlushed);
   at(s, kPromptRow, 1, "Starting Talvorin PC ...");
   presentScreen(t, true);
   return InstallOutcome::Written;

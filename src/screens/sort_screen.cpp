@@ -4,6 +4,7 @@
 
 #include "cities/index.h"
 #include "textio/textio.h"
+#include "ui/terminal_codec.h"
 
 namespace tv {
 
@@ -61,9 +62,12 @@ void sortCityIndexes(App& app) {
   const std::string note = writeCityIndexes(app.dir, app.settings.dataFileName, obs);
   presentScreen(t);
   if (note.empty()) return;
-  // The files are in place; a power cut may still undo them, which the user is told.
-  at(14, kSavedNotFlushed);
-  at(16, "Press any key to continue...");
+  // The files are in place; what went wrong after (a folder that could not be flushed,
+  // a second link that could not be removed) the user is told.
+  int row = 14;
+  for (const std::string& line : term::wrapText("Saved: " + note + ".", kCols - 1))
+    if (row < 20) at(row++, line.c_str());
+  at(row + 1, "Press any key to continue...");
   waitKeyOrClick(t);
 }
 

@@ -375,22 +375,6 @@ bool isTemporaryOf(std::string_view entry, std::string_view target) {
   return true;
 }
 
-// A writer killed before its rename leaves its temporary file behind; the next writer of
-// the same target removes those that nobody has touched for ten minutes (a writer that
-// is still running keeps its own file fresh).
-void removeStaleTemporaries(const std::filesystem::path& dir, const std::string& target) {
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return;
-  const time_t now = ::time(nullptr);
-  while (const dirent* e = ::readdir(d)) {
-    if (!isTemporaryOf(e->d_name, target)) continue;
-    struct stat st {};
-    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(st.st_mode) && now - st.st_mtime > 600) ::unlinkat(::dirfd(d), e->d_name, 0);
-  }
-  ::closedir(d);
-}
-
 std::string because(int err) {
   return std::string(" (") + std::strerror(err) + ")";
 }
@@ -495,6 +479,22 @@ bool keepOld(Staged& f, std::string& error) {
 
 }  // namespace
 
+// A writer killed before its rename leaves its temporary file behind; the next writer of
+// the same target removes those that nobody has touched for ten minutes (a writer that
+// is still running keeps its own file fresh).
+void removeStaleTemporaries(const std::filesystem::path& dir, const std::string& target) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  const time_t now = ::time(nullptr);
+  while (const dirent* e = ::readdir(d)) {
+    if (!isTemporaryOf(e->d_name, target)) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(st.st_mode) && now - st.st_mtime > 600) ::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
 std::string userPath(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::path p = std::filesystem::absolute(path, ec);
@@ -588,12 +588,27 @@ bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error,
     }
     f.renamed = true;
   }
-  if (!journal.empty()) ::unlink(journal.c_str());
-  cleanUp();
+  // The journal and the old files' second links go; one that cannot is named in the
+  // note (a later writer of the same file removes the links once they are stale).
+  std::string left;
+  auto remove = [&left](const std::string& path) {
+    if (path.empty() || ::unlink(path.c_str()) == 0 || errno == ENOENT) return;
+    left += (left.empty() ? "" : ", ") + userPath(path) + because(errno);
+  };
+  if (!journal.empty()) remove(journal.string());
+  for (Staged& f : staged) {
+    remove(f.backup);
+    f.backup.clear();
+  }
   // The renames reach the disk with the folder; a folder that cannot be flushed means a
   // power failure may still bring the old files back. The files are in place all the
   // same, so this is a note, not a failure.
   error.clear();
+  const std::string written =
+      "the new " +
+      (staged.size() > 1 ? std::string("files were") : userPath(staged[0].path) + " was") +
+      " written";
+  if (!left.empty()) error = written + ", but these could not be removed: " + left;
   std::vector<std::filesystem::path> dirs;
   for (const Staged& f : staged) {
     const std::filesystem::path d = folderOf(f.path);
@@ -604,10 +619,8 @@ bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error,
     if (dfd < 0 || ::fsync(dfd) != 0) {
       const int err = errno;
       if (dfd >= 0) ::close(dfd);
-      error = "the new " +
-              (staged.size() > 1 ? std::string("files were") : userPath(staged[0].path) + " was") +
-              " written, but the folder " + userPath(d) + " could not be flushed to disk" +
-              because(err) + ", " + kPowerCutMayUndo;
+      error = written + ", but the folder " + userPath(d) + " could not be flushed to disk" +
+              because(err) + ", " + kPowerCutMayUndo + (left.empty() ? "" : "; " + error);
       errno = err;
       return true;
     }

@@ -73,8 +73,8 @@ void writeSpaces(TextWriter& w, int n);                // n < 0 writes nothing
 // why, naming the file. Temporary files of the same target left by a killed writer are
 // removed first once they are ten minutes old.
 // True means the new file is in place. When its folder could not then be flushed to
-// disk, error holds a note that says so (notFlushed), and a power cut may still bring
-// the old file back; what follows a save goes on all the same.
+// disk, error holds a note that says so (ending kPowerCutMayUndo), and a power cut may
+// still bring the old file back; what follows a save goes on all the same.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string& error);
 // The end of every note of files saved whose folder could not be flushed.
@@ -89,12 +89,19 @@ struct FileBytes {
   std::filesystem::path path;
   std::string_view bytes;
 };
+// True with a note in error, as writeFileAtomically, also when the journal or the old
+// files' second links could not be removed afterwards (the note names them).
 // With a journal path, a small file naming the files is written there (and flushed)
 // before the first rename and removed after the last: one found later means the
 // renames were stopped part way and the group may be mixed. It stays when a failed
 // rename could not put every file back.
 bool writeFilesAtomically(std::span<const FileBytes> files, std::string& error,
                           const std::filesystem::path& journal = {});
+
+// Removes the temporary files of target in dir (".TARGET.xxxxxx") that nobody has
+// touched for ten minutes: what a killed writer left. A running writer keeps its own
+// file fresh.
+void removeStaleTemporaries(const std::filesystem::path& dir, const std::string& target);
 
 // Why a file could not be read, naming it and its folder: "X was not found in DIR",
 // "X in DIR cannot be read (Permission denied)", "X in DIR is a folder, not a file".

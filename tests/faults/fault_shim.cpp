@@ -7,7 +7,8 @@
 // never counted.
 //
 // Set from the environment at start: TALVORIN_FAULT_AT=N, TALVORIN_FAULT_ERRNO=E
-// (default ENOSPC), TALVORIN_FAULT_KILL=1 (the Nth call does not fail: the process is
+// (default ENOSPC), TALVORIN_FAULT_UNLINK=1 (only unlink and unlinkat are counted, and
+// nothing else), TALVORIN_FAULT_KILL=1 (the Nth call does not fail: the process is
 // killed there, as by kill -9, before the call is made), TALVORIN_FAULT_LOG=FILE (one line "N call"
 // is appended when the fault fires; a folder's open and fsync are named "open(folder)" and
 // "fsync(folder)"). A test that has the library preloaded in its own process arms it with
@@ -33,6 +34,7 @@ std::atomic<long> failAt{0};  // 0: never
 std::atomic<int> failErrno{ENOSPC};
 std::atomic<long> firedAt{0};
 std::atomic<bool> killThere{false};
+std::atomic<bool> unlinksOnly{false};
 std::atomic<unsigned char> tracked[kFds];  // 1: a written file, 2: a folder
 char logPath[512];
 
@@ -43,6 +45,7 @@ void loadSettings() {
   if (const char* e = getenv("TALVORIN_FAULT_ERRNO")) failErrno = atoi(e);
   if (const char* log = getenv("TALVORIN_FAULT_LOG")) snprintf(logPath, sizeof logPath, "%s", log);
   if (const char* k = getenv("TALVORIN_FAULT_KILL")) killThere = k[0] == '1';
+  if (const char* u = getenv("TALVORIN_FAULT_UNLINK")) unlinksOnly = u[0] == '1';
 }
 
 template <class F>
@@ -50,9 +53,23 @@ F real(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
-// Counts one call; true when it is the one to fail (errno is then set).
+bool failCounted(const char* call);
+
+// Counts one call of the write path; true when it is the one to fail (errno is then
+// set).
 bool failHere(const char* call) {
   loadSettings();
+  if (unlinksOnly) return false;
+  return failCounted(call);
+}
+
+// Counts one removal, when only removals are counted.
+bool failRemoval(const char* call) {
+  loadSettings();
+  return unlinksOnly && failCounted(call);
+}
+
+bool failCounted(const char* call) {
   const long n = ++counted;
   if (n != failAt.load()) return false;
   firedAt = n;
@@ -222,6 +239,16 @@ int renameat(int fromDir, const char* from, int toDir, const char* to) {
   static auto r = real<int (*)(int, const char*, int, const char*)>("renameat");
   if (failHere("renameat")) return -1;
   return r(fromDir, from, toDir, to);
+}
+int unlink(const char* path) {
+  static auto r = real<int (*)(const char*)>("unlink");
+  if (failRemoval("unlink")) return -1;
+  return r(path);
+}
+int unlinkat(int dir, const char* path, int flags) {
+  static auto r = real<int (*)(int, const char*, int)>("unlinkat");
+  if (failRemoval("unlinkat")) return -1;
+  return r(dir, path, flags);
 }
 int link(const char* from, const char* to) {
   static auto r = real<int (*)(const char*, const char*)>("link");

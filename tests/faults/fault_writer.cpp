@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/configuration.h"
+#include "install/installer.h"
 #include "screens/mileage.h"
 #include "screens/output_fixture.h"
 #include "screens/save_dialog.h"
@@ -66,6 +67,16 @@ void run(const std::string& writer, testing::RouteFixture& f, HeadlessConsole& c
     saveRoute(app);
   } else if (writer == "sorter") {
     sortCityIndexes(app);
+  } else if (writer == "install") {
+    // Other speeds than the sample's, and the sample network copied.
+    for (const char* k : {"", "", "", "", "65", "50", ""}) {
+      typeText(c, k);
+      pressKey(c, "Enter");
+    }
+    InstallPlaces places;
+    places.workDir = app.dir;
+    places.sampleDir = std::filesystem::path(TALVORIN_SOURCE_DIR) / "data";
+    runInstaller(app.tui, places);
   }
 }
 

@@ -53,9 +53,12 @@ struct Outcome {
 };
 
 // Runs a program of the build in dir with the Nth write-path call failing with err.
-// With kill, the process is killed at that call instead (as by kill -9).
+enum class FaultMode { Fail, Kill, Unlink };
+
+// With Kill, the process is killed at that call instead (as by kill -9); with Unlink,
+// the Nth removal of a file fails and nothing else.
 Outcome runUnderFaults(const fs::path& dir, std::vector<std::string> args, long n, int err,
-                       bool kill = false) {
+                       FaultMode mode = FaultMode::Fail) {
   const fs::path log = dir.parent_path() / (dir.filename().string() + ".faults");
   const fs::path errFile = dir.parent_path() / (dir.filename().string() + ".stderr");
   fs::remove(log);
@@ -73,7 +76,8 @@ Outcome runUnderFaults(const fs::path& dir, std::vector<std::string> args, long 
   env.push_back("TALVORIN_FAULT_AT=" + std::to_string(n));
   env.push_back("TALVORIN_FAULT_ERRNO=" + std::to_string(err));
   env.push_back("TALVORIN_FAULT_LOG=" + log.string());
-  if (kill) env.push_back("TALVORIN_FAULT_KILL=1");
+  if (mode == FaultMode::Kill) env.push_back("TALVORIN_FAULT_KILL=1");
+  if (mode == FaultMode::Unlink) env.push_back("TALVORIN_FAULT_UNLINK=1");
   std::vector<char*> envp;
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
@@ -198,7 +202,7 @@ TEST(FaultInjection, AnIndexStoppedBetweenItsRenamesLeavesItsJournal) {
     ScratchDir d;
     sampleFolder(d);
     const auto before = snapshot(d.path);
-    const Outcome r = runUnderFaults(d.path, {"talvorin-cli", "index"}, n, 0, true);
+    const Outcome r = runUnderFaults(d.path, {"talvorin-cli", "index"}, n, 0, FaultMode::Kill);
     if (r.firedAt == 0) break;
     SCOPED_TRACE(r.call);
     EXPECT_EQ(r.status, 128 + SIGKILL);
@@ -227,6 +231,39 @@ TEST(FaultInjection, AnIndexStoppedBetweenItsRenamesLeavesItsJournal) {
       mixed);
 }
 
+// talvorin-cli index with each removal of a file failing in turn: whatever it leaves
+// behind (a second link to an old file, its journal) is reported, with a failing exit
+// status, and the new files are in place.
+TEST(FaultInjection, WhatIndexCannotRemoveIsReported) {
+  std::map<std::string, std::string> expected;
+  {
+    ScratchDir d;
+    sampleFolder(d);
+    ASSERT_EQ(runUnderFaults(d.path, {"talvorin-cli", "index"}, 0, 0).status, 0);
+    expected = snapshot(d.path);
+  }
+  long n = 1;
+  for (;; ++n) {
+    ASSERT_LT(n, 100) << "the fault never stopped firing";
+    SCOPED_TRACE("removal " + std::to_string(n) + " failing");
+    ScratchDir d;
+    sampleFolder(d);
+    const Outcome r =
+        runUnderFaults(d.path, {"talvorin-cli", "index"}, n, EPERM, FaultMode::Unlink);
+    if (r.firedAt == 0) break;
+    const auto after = snapshot(d.path);
+    std::vector<std::string> left;
+    for (const auto& [name, bytes] : after)
+      if (!expected.count(name)) left.push_back(name);
+    for (const auto& [name, bytes] : expected) EXPECT_EQ(after.at(name), bytes) << name;
+    for (const std::string& name : left) {
+      EXPECT_EQ(r.status, 4) << name << " was left unreported";
+      EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
+    }
+  }
+  std::printf("[ faults   ] talvorin-cli index: %ld removals, each failed once\n", n - 1);
+}
+
 // The program's own writers, each run on the headless console by fault_writer: the
 // configuration (Set Defaults, Mileage Calculations, the display rewrite), the driving
 // times after new speeds, the route file and the sorter. Each writer saves its files in
@@ -238,10 +275,12 @@ TEST(FaultInjection, ProgramWritersKeepOrReplaceWholeFilesAndReport) {
   struct Step {
     std::vector<const char*> files;  // saved together
     const char* failed;              // what the writer shows when they were not saved
+    bool fullDiskInWords = false;    // a full disk is "no space left on the disk"
   };
   struct WriterCase {
     const char* writer;
     std::vector<Step> steps;  // in order; a failed step stops the ones after it
+    bool bare = false;        // a folder with only the configuration
   };
   const std::vector<WriterCase> cases = {
       {"set-defaults",
@@ -251,13 +290,27 @@ TEST(FaultInjection, ProgramWritersKeepOrReplaceWholeFilesAndReport) {
       {"display-rewrite", {{{"TALVORIN.CFG"}, "thrown: The configuration could not be saved"}}},
       {"route-file", {{{"TRIP.TLV"}, "The route was not saved ("}}},
       {"sorter", {{{"TALVORIN.CTY", "TALVORIN.STA", "TALVORIN.TIM"}, "thrown: "}}},
+      {"install",
+       {{{"TALVORIN.CFG"}, "could not be saved"},
+        // The copy names the file that failed (with its folder, unlike the question).
+        {{"TALVORIN.DAT"}, "/TALVORIN.DAT", true},
+        {{"TALVORIN.CTY"}, "/TALVORIN.CTY", true},
+        {{"TALVORIN.STA"}, "/TALVORIN.STA", true},
+        {{"TALVORIN.TIM"}, "TALVORIN.TIM could not be made", true}},
+       true},
+  };
+  auto folder = [](const ScratchDir& d, const WriterCase& c) {
+    sampleFolder(d);
+    if (c.bare)
+      for (const char* ext : {".DAT", ".CTY", ".STA", ".TIM"})
+        fs::remove(d.path / (std::string("TALVORIN") + ext));
   };
   for (const WriterCase& c : cases) {
     SCOPED_TRACE(c.writer);
     std::map<std::string, std::string> expected;
     {
       ScratchDir d;
-      sampleFolder(d);
+      folder(d, c);
       const auto fresh = snapshot(d.path);
       const Outcome clean = runUnderFaults(d.path, {"fault_writer", c.writer, d.path}, 0, 0);
       ASSERT_EQ(clean.status, 0) << clean.err;
@@ -271,7 +324,7 @@ TEST(FaultInjection, ProgramWritersKeepOrReplaceWholeFilesAndReport) {
       const int err = kErrnos[n % 4];
       SCOPED_TRACE("call " + std::to_string(n) + " failing with " + std::strerror(err));
       ScratchDir d;
-      sampleFolder(d);
+      folder(d, c);
       const auto before = snapshot(d.path);
       const Outcome r = runUnderFaults(d.path, {"fault_writer", c.writer, d.path}, n, err);
       const auto after = snapshot(d.path);
@@ -301,6 +354,9 @@ TEST(FaultInjection, ProgramWritersKeepOrReplaceWholeFilesAndReport) {
         const bool shownFailed = shown.find(step.failed) != std::string::npos;
         if (kept == all) {
           EXPECT_TRUE(stopped || shownFailed) << step.files[0] << " was not saved:\n" << r.out;
+          if (!stopped && step.fullDiskInWords && (err == ENOSPC || err == EDQUOT)) {
+            EXPECT_NE(shown.find("no space left on the disk"), std::string::npos) << r.out;
+          }
           stopped = true;
         } else {
           EXPECT_FALSE(stopped) << step.files[0] << " was saved after a failed step";

@@ -207,6 +207,44 @@ TEST_F(InstallFixture, PresentSettingsAreTheDefaults) {
   EXPECT_EQ(work.read(kConfigFile), present);
 }
 
+// A configuration that cannot be read is not replaced without a copy: it is kept as
+// TALVORIN.CFG.bad (an older one replaced), and the screen says so.
+TEST_F(InstallFixture, ABrokenConfigurationIsKeptAsBad) {
+  const std::string cases[] = {"garbage\x01\xff", "", " 0 \r\nColor\r\n 1 "};
+  work.write("TALVORIN.CFG.bad", "an older one");
+  for (const std::string& broken : cases) {
+    SCOPED_TRACE(broken);
+    work.write(kConfigFile, broken);
+    EXPECT_EQ(run({"Enter", "Enter", "Enter", "Enter", "Enter", "Enter"}), InstallOutcome::Written);
+    EXPECT_EQ(work.read(kConfigFile), kDefaultConfig);
+    EXPECT_EQ(work.read("TALVORIN.CFG.bad"), broken);
+    EXPECT_EQ(row(20), "The old one could not be read; it is kept as TALVORIN.CFG.bad.");
+  }
+  // A readable one is replaced as before, and no copy is made of it.
+  fs::remove(work.path / "TALVORIN.CFG.bad");
+  EXPECT_EQ(run({"Enter", "Enter", "Enter", "Enter", "Enter", "Enter"}), InstallOutcome::Written);
+  EXPECT_FALSE(fs::exists(work.path / "TALVORIN.CFG.bad"));
+  EXPECT_EQ(row(20), "");
+}
+
+// What a killed writer left of its own files goes once it is ten minutes old: the
+// temporary files of the network's files and of the configuration, and the old scratch
+// folder of driving times. Fresh ones may belong to a writer still running.
+TEST_F(InstallFixture, StaleLeftoversOfKilledWritersAreRemoved) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(11);
+  for (const char* f : {".TALVORIN.DAT.a1b2c3", ".TALVORIN.CFG.zz9zz9", ".TALVORIN.JNL.q1q1q1",
+                        ".TALVORIN.CTY.fresh1", ".OTHER.DAT.a1b2c3"})
+    work.write(f, "x");
+  fs::create_directory(work.path / ".TALVORIN.times");
+  work.write(".TALVORIN.times/TALVORIN.DAT", "x");
+  for (const char* f : {".TALVORIN.DAT.a1b2c3", ".TALVORIN.CFG.zz9zz9", ".TALVORIN.JNL.q1q1q1",
+                        ".OTHER.DAT.a1b2c3", ".TALVORIN.times"})
+    fs::last_write_time(work.path / f, old);
+  EXPECT_EQ(run({"Enter", "Enter", "Enter", "Enter", "Enter", "Enter"}), InstallOutcome::Written);
+  EXPECT_EQ(filesInWork(), (std::vector<std::string>{".OTHER.DAT.a1b2c3", ".TALVORIN.CTY.fresh1",
+                                                     "TALVORIN.CFG"}));
+}
+
 // Values no question would accept are not offered: the defaults take their place.
 TEST_F(InstallFixture, UnusablePresentValuesFallBackToTheDefaults) {
   work.write(kConfigFile,
