@@ -198,7 +198,7 @@ bool indexSetInterrupted(const std::filesystem::path& dir, const std::string& ba
 }
 
 void removeStaleLeftovers(const std::filesystem::path& dir, const std::string& base) {
-  for (const char* ext : {".DAT", ".TIM", ".CTY", ".STA", ".JNL"})
+  for (const char* ext : {".DAT", ".TIM", ".CTY", ".STA", ".JNL", ".GEO"})
     removeStaleTemporaries(dir, base + ext);
   removeStaleTemporaries(dir, kConfigFile);
   namespace fs = std::filesystem;

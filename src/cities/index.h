@@ -47,7 +47,7 @@ std::filesystem::path indexJournalPath(const std::filesystem::path& dir, const s
 bool indexSetInterrupted(const std::filesystem::path& dir, const std::string& base);
 
 // What killed writers of the network's files left in dir, removed once nobody has
-// touched it for ten minutes: the temporary files of base.DAT, .TIM, .CTY, .STA and .JNL
+// touched it for ten minutes: the temporary files of base.DAT, .TIM, .CTY, .STA, .JNL, .GEO
 // and of TALVORIN.CFG, and the scratch folder of driving times, .BASE.times, that an
 // older INSTALL made.
 void removeStaleLeftovers(const std::filesystem::path& dir, const std::string& base);

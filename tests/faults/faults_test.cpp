@@ -296,6 +296,7 @@ TEST(FaultInjection, ProgramWritersKeepOrReplaceWholeFilesAndReport) {
         {{"TALVORIN.DAT"}, "/TALVORIN.DAT", true},
         {{"TALVORIN.CTY"}, "/TALVORIN.CTY", true},
         {{"TALVORIN.STA"}, "/TALVORIN.STA", true},
+        {{"TALVORIN.GEO"}, "/TALVORIN.GEO", true},
         {{"TALVORIN.TIM"}, "TALVORIN.TIM could not be made", true}},
        true},
   };
