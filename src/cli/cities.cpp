@@ -60,6 +60,20 @@ std::vector<int> containing(const RoadNetwork& net, const std::vector<std::strin
 
 constexpr size_t kCandidates = 10;
 
+// A stop as a message quotes it: whole up to 60 characters, else its first 60 and its
+// length, so that a runaway line does not fill the screen.
+constexpr size_t kQuotedStop = 60;
+// Past this length no city name can match: the matching and the suggestions are skipped.
+constexpr size_t kLongestStop = 1000;
+std::string excerpt(const std::string& text, const char* quote = "") {
+  if (text.size() <= kQuotedStop) return quote + text + quote;
+  return quote + text.substr(0, kQuotedStop) + "..." + quote + " (" + std::to_string(text.size()) +
+         " characters)";
+}
+std::string quotedStop(const std::string& text) {
+  return excerpt(text, "\"");
+}
+
 // "Cities that contain ...", up to ten of them with their numbers, and how to give one.
 std::string candidates(const RoadNetwork& net, const std::string& arg) {
   std::vector<std::string> texts = forms(arg);
@@ -72,7 +86,7 @@ std::string candidates(const RoadNetwork& net, const std::string& arg) {
     shown = folded(texts.back(), false);
   }
   if (found.empty() || shown.empty()) return "";
-  std::string text = "\nCities that contain \"" + shown + "\":\n";
+  std::string text = "\nCities that contain " + quotedStop(shown) + ":\n";
   for (size_t i = 0; i < found.size() && i < kCandidates; ++i)
     text += "  " + std::to_string(found[i]) + "\t" + place(net, found[i]) + "\n";
   if (found.size() > kCandidates)
@@ -125,7 +139,7 @@ bool splitPlace(const std::string& form, bool atBlank, std::string_view& name, s
 [[noreturn]] void ambiguous(const std::string& shown, const std::vector<int>& found) {
   std::string list;
   for (int c : found) list += (list.empty() ? "" : ", ") + std::to_string(c);
-  throw Failure{kUsageError, "\"" + shown + "\" is ambiguous: it names cities " + list +
+  throw Failure{kUsageError, quotedStop(shown) + " is ambiguous: it names cities " + list +
                                  "; give the city number"};
 }
 
@@ -217,12 +231,14 @@ int resolveCity(const RoadNetwork& net, const std::string& arg) {
   if (digits) {
     long v = arg.size() > 6 ? -1 : std::stol(arg);
     if (v < 1 || v > net.n)
-      throw Failure{kUsageError, "there is no city number " + arg + " (the cities are 1.." +
-                                     std::to_string(net.n) + ")"};
+      throw Failure{kUsageError, "there is no city number " + excerpt(arg) +
+                                     " (the cities are 1.." + std::to_string(net.n) + ")"};
     if (!live(net, int(v))) throw Failure{kUsageError, "city " + arg + " is a deleted city"};
     return int(v);
   }
   // Messages are code page 437 until they are shown.
+  if (arg.size() > kLongestStop)
+    throw Failure{kUsageError, "no city is named " + quotedStop(forms(arg).back())};
   const std::string shown = forms(arg).back();
   // "Name, ST", then the name alone, then "Name ST"; each first as given, then ignoring
   // case and blanks, then as a person may type it.
@@ -249,9 +265,9 @@ int resolveCity(const RoadNetwork& net, const std::string& arg) {
   std::string offered = candidates(net, arg);
   if (offered.empty()) offered = suggestions(net, arg);
   if (arg.find(',') == std::string::npos)
-    throw Failure{kUsageError,
-                  "give the city \"" + shown + "\" as a number or as \"Name, ST\"" + offered};
-  throw Failure{kUsageError, "no city is named \"" + shown + "\"" + offered};
+    throw Failure{kUsageError, "give the city " + quotedStop(shown) +
+                                   " as a number or as \"Name, ST\"" + offered};
+  throw Failure{kUsageError, "no city is named " + quotedStop(shown) + offered};
 }
 
 int citiesCommand(const std::vector<std::string>& args) {
@@ -262,7 +278,11 @@ int citiesCommand(const std::vector<std::string>& args) {
   const RoadNetwork& net = loadData(cfg.dataFileName);
   const std::vector<int> found = containing(net, forms(pattern));
   if (found.empty()) {
-    say(pattern.empty() ? std::string("the network has no cities") : "no city matches " + pattern);
+    say(pattern.empty() ? std::string("the network has no cities")
+                        : "no city matches " + excerpt(pattern));
+    // JSON and CSV readers get a document all the same: an empty list, a header alone.
+    if (o.format == Format::Json) writeOut("{\"cities\": []}\n");
+    if (o.format == Format::Csv) writeOut("city,name,state\n");
     return kNoMatch;
   }
   if (o.format == Format::Geojson) {

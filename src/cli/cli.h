@@ -31,8 +31,9 @@ struct Failure {
 Failure usageError(const std::string& why);
 extern const char* const kUsage;
 
-// Code page 437 bytes as UTF-8; and UTF-8 as code page 437, empty when the text is
-// not UTF-8 or has a character the code page lacks.
+// Code page 437 bytes as UTF-8 text, control bytes other than LF and tab shown as ^[
+// and ^?; and UTF-8 as code page 437, empty when the text is not UTF-8 or has a
+// character the code page lacks.
 std::string toUtf8(std::string_view cp437);
 std::string fromUtf8(std::string_view utf8);
 
@@ -94,7 +95,8 @@ int resolveCity(const RoadNetwork& net, const std::string& arg);
 // {"city": N, "name": "...", "state": "ST"}.
 std::string jsonString(std::string_view cp437);
 std::string cityJson(const RoadNetwork& net, int city);
-// A CSV field from code page 437 text, quoted when it must be (RFC 4180).
+// A CSV field from code page 437 text, quoted when it must be (RFC 4180); a control
+// byte is its code page 437 character (ESC an arrow, DEL a house).
 std::string csvField(std::string_view cp437);
 
 // One connection of a route: the leg time the listing shows, in whole minutes, and the

@@ -19,7 +19,19 @@ Failure usageError(const std::string& why) {
 }
 
 std::string toUtf8(std::string_view cp437) {
-  return cp437ToUtf8(cp437);
+  // A control byte (ESC, DEL, ...) in a name would act on the reader's terminal: it
+  // shows in caret notation, ^[ and ^?. Line ends and tabs of the text itself stay.
+  std::string out;
+  size_t from = 0;
+  for (size_t i = 0; i < cp437.size(); ++i) {
+    const auto b = static_cast<unsigned char>(cp437[i]);
+    if ((b >= 0x20 && b != 0x7F) || b == '\n' || b == '\t') continue;
+    out += cp437ToUtf8(cp437.substr(from, i - from));
+    out += '^';
+    out += char(b == 0x7F ? '?' : b + '@');
+    from = i + 1;
+  }
+  return out + cp437ToUtf8(cp437.substr(from));
 }
 
 std::string fromUtf8(std::string_view utf8) {

@@ -2,17 +2,18 @@
 #include <cstdio>
 
 #include "cli.h"
+#include "textio/cp437.h"
 
 namespace tv::cli {
 
 std::string jsonString(std::string_view cp437) {
   std::string out = "\"";
-  for (char c : toUtf8(cp437)) {
+  for (char c : cp437ToUtf8(cp437)) {
     const auto b = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (b < 0x20) {
+    } else if (b < 0x20 || b == 0x7F) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", b);
       out += buf;
@@ -30,7 +31,14 @@ std::string cityJson(const RoadNetwork& net, int city) {
 }
 
 std::string csvField(std::string_view cp437) {
-  const std::string text = toUtf8(cp437);
+  std::string text;
+  for (char c : cp437) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F)
+      appendUtf8(text, cp437ToUnicode(b));
+    else
+      text += cp437ToUtf8(std::string_view(&c, 1));
+  }
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string out = "\"";
   for (char c : text) {

@@ -18,7 +18,8 @@ namespace {
 // The double and the single rule of the program's route screen (code page 437).
 constexpr unsigned char kScreenHeavyRule = 205, kScreenLightRule = 196;
 
-// The stops of standard input, one a line; blank lines are skipped.
+// The stops of standard input, one a line; blank lines are skipped. Lines end with LF,
+// CR LF or CR alone, and a UTF-8 byte order mark at the start is not part of the first.
 std::vector<std::string> stopsFromInput() {
   std::string text;
   char buf[65536];
@@ -26,14 +27,13 @@ std::vector<std::string> stopsFromInput() {
   while ((got = std::fread(buf, 1, sizeof buf, stdin)) > 0) text.append(buf, got);
   if (std::ferror(stdin)) throw Failure{kFileError, "cannot read the stops from standard input"};
   std::vector<std::string> stops;
-  size_t from = 0;
+  size_t from = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (from < text.size()) {
-    size_t end = text.find('\n', from);
+    size_t end = text.find_first_of("\r\n", from);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(from, end - from);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") != std::string::npos) stops.push_back(line);
-    from = end + 1;
+    if (line.find_first_not_of(" \t") != std::string::npos) stops.push_back(std::move(line));
+    from = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return stops;
 }
@@ -43,6 +43,9 @@ std::string noRouteMessage(const RoadNetwork& net, SearchMode mode, RoadClasses 
   std::string pair = "from " + place(net, from) + " to " + place(net, to);
   if (avoidanceBlocks(net, mode, from, to, avoid))
     return "the avoided road classes (" + classList(avoid) + ") leave no route " + pair;
+  if (roadsConnect(net, from, to, avoid))
+    return "the route " + pair + " is longer than the search can carry (9,999 " +
+           (mode == SearchMode::Time ? "minutes" : "miles") + " or more)";
   return "no route " + pair;
 }
 

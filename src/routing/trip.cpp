@@ -1,5 +1,7 @@
 #include "routing/trip.h"
 
+#include <vector>
+
 namespace tv {
 
 int findTrip(const RoadNetwork& net, SearchMode mode, const std::vector<int16_t>& cities,
@@ -24,6 +26,34 @@ bool avoidanceBlocks(const RoadNetwork& net, SearchMode mode, int from, int to, 
   plain.start = int16_t(from);
   plain.end = int16_t(to);
   return findRoute(net, mode, plain);
+}
+
+namespace {
+
+bool reaches(const RoadNetwork& net, int root, int target, RoadClasses avoid) {
+  std::vector<char> seen(size_t(net.n) + 1, 0);
+  std::vector<int> next{root};
+  seen[size_t(root)] = 1;
+  while (!next.empty()) {
+    const int c = next.back();
+    next.pop_back();
+    for (int k = 1; k <= net.count[size_t(c)]; ++k) {
+      const Connection& road = net.conn(c, k);
+      const int nb = road.neighbour;
+      if (nb < 1 || nb > net.n || seen[size_t(nb)] || inClasses(avoid, road.routeCode)) continue;
+      if (nb == target) return true;
+      seen[size_t(nb)] = 1;
+      next.push_back(nb);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool roadsConnect(const RoadNetwork& net, int from, int to, RoadClasses avoid) {
+  if (from == to || from < 1 || to < 1 || from > net.n || to > net.n) return false;
+  return reaches(net, to, from, avoid) || reaches(net, from, to, avoid);
 }
 
 }  // namespace tv

@@ -30,4 +30,9 @@ int findTrip(const RoadNetwork& net, SearchMode mode, const std::vector<int16_t>
 // avoided and a search without them finds one.
 bool avoidanceBlocks(const RoadNetwork& net, SearchMode mode, int from, int to, RoadClasses avoid);
 
+// Whether roads not of the avoided classes connect from and to at all, whatever the
+// total: a chain of connections leads from either city's lists to the other. A search
+// that finds no route between connected cities stopped at its limit of 9999.
+bool roadsConnect(const RoadNetwork& net, int from, int to, RoadClasses avoid);
+
 }  // namespace tv

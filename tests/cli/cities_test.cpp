@@ -65,10 +65,31 @@ TEST_F(Cities, JsonAndCsv) {
   EXPECT_EQ(
       parseCsv(run({"cities", "--format=csv", "hilo"}).out),
       (std::vector<std::vector<std::string>>{{"city", "name", "state"}, {"9", "Hilo", "HI"}}));
+  // No match: exit 1, and still a document a JSON or CSV reader takes.
   const CliResult none = run({"cities", "--format", "json", "zzz"});
   EXPECT_EQ(none.exit, 1);
-  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(parseJson(none.out)["cities"].items.size(), 0u);
+  const CliResult noCsv = run({"cities", "--format", "csv", "zzz"});
+  EXPECT_EQ(noCsv.exit, 1);
+  EXPECT_EQ(parseCsv(noCsv.out),
+            (std::vector<std::vector<std::string>>{{"city", "name", "state"}}));
+  EXPECT_EQ(run({"cities", "zzz"}).out, "");
   EXPECT_EQ(run({"cities", "--time"}).exit, 2);
+}
+
+// ESC and DEL in a name would act on a terminal: text shows them in caret notation,
+// CSV as their code page 437 characters and JSON as escapes.
+TEST_F(Cities, ControlBytesInNamesAreShownSafely) {
+  prepare(
+      testing::crlf({"2,1", "1,Esc\x1b[2JTown,OH,1", "2,70,10", "2,Del\x7fTown,OH,1", "1,70,10"}));
+  EXPECT_EQ(run({"cities"}).out, "1\tEsc^[[2JTown, OH\n2\tDel^?Town, OH\n");
+  EXPECT_EQ(run({"cities", "--format", "csv"}).out,
+            "city,name,state\n1,Esc\u2190[2JTown,OH\n2,Del\u2302Town,OH\n");
+  const std::string json = run({"cities", "--format", "json"}).out;
+  EXPECT_NE(json.find("\"Esc\\u001b[2JTown\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"Del\\u007fTown\""), std::string::npos) << json;
+  const std::string route = run({"route", "1", "2"}).out;
+  EXPECT_EQ(route.find_first_of("\x1b\x7f"), std::string::npos) << route;
 }
 
 TEST_F(Cities, NamesWithExtraBlanksOrAnotherCase) {

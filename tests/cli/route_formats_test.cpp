@@ -262,12 +262,56 @@ TEST_F(RouteFormats, TripsJoinThePairsRoutes) {
 
 TEST_F(RouteFormats, StopsFromStandardInput) {
   const CliResult given = run({"route", "--format", "json", "1", "4", "5"});
-  const CliResult read =
-      run({"route", "--format", "json", "-"}, "1\n  \nVandalia, IL\r\n\n5");  // no final LF
-  EXPECT_EQ(read.exit, 0) << read.err;
-  EXPECT_EQ(read.out, given.out);
+  // Line ends of every kind, a byte order mark, no final line end.
+  for (const char* input : {"1\n  \nVandalia, IL\r\n\n5",
+                            "\xEF\xBB\xBF"
+                            "1\r\nVandalia, IL\r\n5\r\n",
+                            "1\rVandalia, IL\r\r5\r", "\xEF\xBB\xBFVandalia, IL\n5\n"}) {
+    SCOPED_TRACE(input);
+    const CliResult read = run({"route", "--format", "json", "-"}, input);
+    EXPECT_EQ(read.exit, 0) << read.err;
+    if (std::string(input).find("\xEF\xBB\xBFV") == 0) {
+      EXPECT_EQ(read.out, run({"route", "--format", "json", "4", "5"}).out);
+    } else {
+      EXPECT_EQ(read.out, given.out);
+    }
+  }
   EXPECT_EQ(run({"route", "-"}, "1\n").exit, 2);
   EXPECT_EQ(run({"route", "-"}, "1\n99\n").exit, 2);
+}
+
+// A stop that names no city is quoted in its first 60 characters with its length: a
+// runaway line does not fill standard error.
+TEST_F(RouteFormats, LongBadStopsAreQuotedShort) {
+  const std::string longStop(100000, 'x');
+  for (const std::string& stop : {longStop, longStop + ", ZZ", std::string(70, '7')}) {
+    const CliResult r = run({"route", "1", stop});
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_LT(r.err.size(), 400u) << r.err.substr(0, 400);
+    EXPECT_NE(r.err.find(stop.substr(0, 60) + "..."), std::string::npos) << r.err.substr(0, 400);
+    EXPECT_NE(r.err.find("(" + std::to_string(stop.size()) + " characters)"), std::string::npos)
+        << r.err.substr(0, 400);
+  }
+}
+
+// Cities that roads connect, 16,000 miles and some 17,000 minutes apart: past what the
+// search carries (9999), which is said instead of "no route".
+TEST_F(RouteFormats, RoutesPastTheSearchLimitAreNamedSo) {
+  prepare(testing::crlf({"3,2", "1,Far,AK,1", "2,70,8000", "2,Mid,AK,2", "1,70,8000,3,70,8000",
+                         "3,End,AK,1", "2,70,8000"}));
+  EXPECT_EQ(run({"route", "1", "2"}).exit, 0);
+  for (const char* mode : {"miles", "minutes"}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> args = {"route", "1", "3"};
+    if (std::string(mode) == "minutes") args.push_back("--time");
+    const CliResult r = run(args);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(r.err.find("the route from Far, AK to End, AK is longer than the search can carry "
+                         "(9,999 " +
+                         std::string(mode) + " or more)"),
+              std::string::npos)
+        << r.err;
+  }
 }
 
 TEST_F(RouteFormats, TripFailures) {
