@@ -3,8 +3,9 @@
 
   start   start of `talvorin` to the display-order question on the title screen, against
           `talvorin-minimal title`, which loads the same files and draws the same screen;
-  route   Y on the confirmation to the route screen drawn, against the time `less` takes
-          to show a file;
+  route   Y on the confirmation to the route screen drawn, against `talvorin-minimal
+          route-screen`, which loads the same files, asks for Y, searches by miles with a
+          bucket queue and draws the route's first legs;
   map     on the sample network with its coordinates file, G on the route screen to the
           map drawn, against Y on the confirmation to the route screen of the same trip
           (the longest of the sample), which the map should take less than twice.
@@ -139,8 +140,8 @@ def main():
     for tool in ("talvorin", "talvorin-cli", "talvorin-minimal", "talvorin-bench-network"):
         if not os.access(os.path.join(build, tool), os.X_OK):
             sys.exit(f"{tool} is missing in {build}")
-    if not shutil.which("tmux") or not shutil.which("less"):
-        sys.exit("needs tmux and less")
+    if not shutil.which("tmux"):
+        sys.exit("needs tmux")
 
     work = tempfile.mkdtemp(prefix="talvorin-timing-")
     tmux = None
@@ -175,10 +176,12 @@ def main():
             t0 = time.perf_counter()
             tmux.keys("y")
             route.append(tmux.wait_for(has("Route From City00001")) - t0)
+            tmux.run(work, os.path.join(build, "talvorin-minimal") + " route-screen TALVORIN 1 7001")
+            tmux.wait_for(has("IS THIS CORRECT"))
             t0 = time.perf_counter()
-            tmux.run(work, "less TALVORIN.DAT")
-            route_ref.append(tmux.wait_for(has(" 1 ,City00001,")) - t0)
-        report("Y to the route screen", route, route_ref, "less")
+            tmux.keys("y")
+            route_ref.append(tmux.wait_for(has("Route From City00001")) - t0)
+        report("Y to the route screen", route, route_ref, "minimal route-screen")
 
         data = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
         if os.path.exists(os.path.join(data, "TALVORIN.GEO")):

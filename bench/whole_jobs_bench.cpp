@@ -64,8 +64,10 @@ double processCpuSeconds() {
 }
 
 // Runs a program in dir with its output discarded; returns its CPU time (user +
-// system) in seconds, or a negative value when it could not run or failed.
-double processCpu(const std::vector<std::string>& args, const fs::path& dir, int okStatus = 0) {
+// system) in seconds, or a negative value when it could not run or failed. faults, when
+// given, gets its page faults (minor and major).
+double processCpu(const std::vector<std::string>& args, const fs::path& dir, int okStatus = 0,
+                  double* faults = nullptr) {
   std::vector<std::string> copy = args;
   std::vector<char*> argv;
   for (std::string& a : copy) argv.push_back(a.data());
@@ -82,6 +84,7 @@ double processCpu(const std::vector<std::string>& args, const fs::path& dir, int
   rusage ru{};
   if (wait4(pid, &status, 0, &ru) != pid) return -1;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != okStatus) return -1;
+  if (faults) *faults = double(ru.ru_minflt + ru.ru_majflt);
   auto secs = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
   return secs(ru.ru_utime) + secs(ru.ru_stime);
 }
@@ -104,11 +107,11 @@ void compareProcesses(benchmark::State& state, const std::vector<std::string>& s
                       const std::vector<std::string>& reference,
                       const std::vector<std::string>& written, int okStatus = 0) {
   Workplace& w = work();
-  double a = 0, b = 0;
+  double a = 0, b = 0, faultsA = 0, faultsB = 0;
   bool checked = false;
   for (auto _ : state) {
-    const double x = processCpu(subject, w.real.path, okStatus);
-    const double y = processCpu(reference, w.minimal.path, okStatus);
+    const double x = processCpu(subject, w.real.path, okStatus, &faultsA);
+    const double y = processCpu(reference, w.minimal.path, okStatus, &faultsB);
     if (x < 0 || y < 0) {
       state.SkipWithError("a program failed");
       return;
@@ -125,6 +128,9 @@ void compareProcesses(benchmark::State& state, const std::vector<std::string>& s
     b += y;
   }
   report(state, a, b);
+  // The page faults of the last run of each: the pages a job touches.
+  state.counters["faults"] = faultsA;
+  state.counters["ref_faults"] = faultsB;
 }
 
 void BM_IndexProcess(benchmark::State& state) {
@@ -144,7 +150,7 @@ BENCHMARK(BM_TimesProcess)->Unit(benchmark::kMillisecond)->Iterations(20);
 // route may cost, so that the search settles nearly every city it can reach.
 void BM_RouteProcess(benchmark::State& state) {
   compareProcesses(state, {binary("talvorin-cli"), "route", "--time", "1", "5601"},
-                   {binary("talvorin-minimal"), "read", "TALVORIN"}, {});
+                   {binary("talvorin-minimal"), "route", "TALVORIN", "1", "5601"}, {});
 }
 BENCHMARK(BM_RouteProcess)->Unit(benchmark::kMillisecond)->Iterations(20);
 

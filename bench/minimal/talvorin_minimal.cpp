@@ -4,11 +4,15 @@
 // benchmarks and writes the same bytes as the real jobs, so the benchmark compares them.
 //
 //   talvorin-minimal read BASE              read and parse BASE.DAT and BASE.TIM
+//   talvorin-minimal route BASE FROM TO     and the Time rule's two passes between them
 //   talvorin-minimal times BASE IMPH OMPH   write BASE.TIM
 //   talvorin-minimal index BASE IMPH OMPH   write BASE.CTY, BASE.STA and BASE.TIM
 //   talvorin-minimal check FILE             the structure and data checks of a clean file
 //   talvorin-minimal title BASE             read both files, draw the title screen with the
 //                                           display-order question, wait for a key
+//   talvorin-minimal route-screen BASE FROM TO
+//                                           read both files, ask for Y, search by miles,
+//                                           draw the route screen's first legs
 #include <curses.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -151,6 +155,52 @@ bool parseTimes(Net& net, const std::string& path) {
       net.conns[size_t(k)].minutes = int16_t(t.number());
   }
   return true;
+}
+
+// One pass of shortest times rooted at root with a bucket queue (one list per cost,
+// 0..9999), stopping when target is settled. Returns the target's cost, 9999 when it
+// is not reached.
+int timePass(const Net& net, int root, int target, std::vector<int16_t>& cost,
+             std::vector<int32_t>& link, std::vector<std::vector<int32_t>>& buckets) {
+  constexpr int kCeiling = 9999;
+  cost.assign(size_t(net.n) + 1, kCeiling);
+  link.assign(size_t(net.n) + 1, 0);
+  for (auto& b : buckets) b.clear();
+  buckets.resize(kCeiling);
+  std::vector<bool> settled(size_t(net.n) + 1);
+  cost[size_t(root)] = 0;
+  buckets[0].push_back(root);
+  for (int level = 0; level < kCeiling; ++level) {
+    for (size_t e = 0; e < buckets[size_t(level)].size(); ++e) {
+      const int city = buckets[size_t(level)][e];
+      if (settled[size_t(city)] || cost[size_t(city)] != level) continue;
+      settled[size_t(city)] = true;
+      if (city == target) return level;
+      for (int32_t k = net.first[size_t(city)]; k < net.first[size_t(city) + 1]; ++k) {
+        const Conn& c = net.conns[size_t(k)];
+        const int candidate = level + c.minutes;
+        if (candidate < cost[size_t(c.neighbour)] && candidate < kCeiling) {
+          cost[size_t(c.neighbour)] = int16_t(candidate);
+          link[size_t(c.neighbour)] = city;
+          buckets[size_t(candidate)].push_back(c.neighbour);
+        }
+      }
+    }
+  }
+  return kCeiling;
+}
+
+// The Time rule: both orientations searched, the larger total kept.
+int runRoute(const std::string& base, int from, int to) {
+  Net net;
+  if (!parseNetwork(net, base + ".DAT") || !parseTimes(net, base + ".TIM")) return 4;
+  std::vector<int16_t> cost;
+  std::vector<int32_t> link;
+  std::vector<std::vector<int32_t>> buckets;
+  const int there = timePass(net, to, from, cost, link, buckets);
+  const int back = timePass(net, from, to, cost, link, buckets);
+  std::printf("%d minutes\n", std::max(there, back));
+  return 0;
 }
 
 bool reducedState(std::string_view s) {
@@ -334,6 +384,82 @@ int runTitle(const std::string& base) {
   return 0;
 }
 
+// The route screen's moment: both files loaded, the confirmation shown; after Y one
+// pass by miles with a bucket queue rooted at the ending city (stopping at the
+// starting city), then the heading and the first page of legs drawn.
+int runRouteScreen(const std::string& base, int from, int to) {
+  Net net;
+  if (!parseNetwork(net, base + ".DAT") || !parseTimes(net, base + ".TIM")) return 4;
+  auto place = [&](int c) {
+    return std::string(net.name[size_t(c)]) + ", " + std::string(net.state[size_t(c)]);
+  };
+  initscr();
+  cbreak();
+  noecho();
+  start_color();
+  init_pair(1, COLOR_WHITE, COLOR_BLUE);
+  bkgd(COLOR_PAIR(1));
+  erase();
+  mvaddstr(10, 35, ("Ending City is " + place(to)).c_str());
+  mvaddstr(11, 35, "IS THIS CORRECT ([Y]ES / NO]");
+  refresh();
+  while (getch() != 'y') {
+  }
+  constexpr int kCeiling = 9999;
+  std::vector<int16_t> cost(size_t(net.n) + 1, kCeiling);
+  std::vector<int32_t> link(size_t(net.n) + 1, 0);
+  std::vector<bool> settled(size_t(net.n) + 1);
+  std::vector<std::vector<int32_t>> buckets(kCeiling);
+  cost[size_t(to)] = 0;
+  buckets[0].push_back(to);
+  bool found = false;
+  for (int level = 0; level < kCeiling && !found; ++level) {
+    for (size_t e = 0; e < buckets[size_t(level)].size(); ++e) {
+      const int city = buckets[size_t(level)][e];
+      if (settled[size_t(city)] || cost[size_t(city)] != level) continue;
+      settled[size_t(city)] = true;
+      if (city == from) {
+        found = true;
+        break;
+      }
+      for (int32_t k = net.first[size_t(city)]; k < net.first[size_t(city) + 1]; ++k) {
+        const Conn& c = net.conns[size_t(k)];
+        const int candidate = level + c.miles;
+        if (candidate < cost[size_t(c.neighbour)] && candidate < kCeiling) {
+          cost[size_t(c.neighbour)] = int16_t(candidate);
+          link[size_t(c.neighbour)] = city;
+          buckets[size_t(candidate)].push_back(c.neighbour);
+        }
+      }
+    }
+  }
+  erase();
+  const std::string heading = "Shortest Distance Route From " + place(from);
+  mvaddstr(0, 40 - int(heading.size()) / 2, heading.c_str());
+  mvaddstr(1, 37 - int(place(to).size()) / 2, ("To " + place(to)).c_str());
+  mvaddstr(3, 4, "CITY                  ROUTE       DISTANCE    TOTAL     TIME       TOTAL");
+  mvaddstr(4, 4, std::string(72, '=').c_str());
+  int total = 0;
+  for (int city = from, row = 5; found && city != to && row < 20;
+       city = link[size_t(city)], ++row) {
+    const int next = link[size_t(city)];
+    for (int32_t k = net.first[size_t(city)]; k < net.first[size_t(city) + 1]; ++k) {
+      const Conn& c = net.conns[size_t(k)];
+      if (c.neighbour != next) continue;
+      total += c.miles;
+      char line[96];
+      std::snprintf(line, sizeof line, "%-22s%5d %12d %10d", place(city).c_str(), c.routeCode,
+                    c.miles, total);
+      mvaddstr(row, 4, line);
+      break;
+    }
+  }
+  refresh();
+  getch();
+  endwin();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -349,10 +475,14 @@ int main(int argc, char** argv) {
     if (!parseNetwork(net, a[1] + ".DAT")) return 4;
     return writeFile(a[1] + ".TIM", timeBytes(net, std::stoi(a[2]), std::stoi(a[3]))) ? 0 : 4;
   }
+  if (a.size() == 4 && a[0] == "route") return runRoute(a[1], std::stoi(a[2]), std::stoi(a[3]));
   if (a.size() == 4 && a[0] == "index") return runIndex(a[1], std::stoi(a[2]), std::stoi(a[3]));
   if (a.size() == 2 && a[0] == "check") return runCheck(a[1]);
   if (a.size() == 2 && a[0] == "title") return runTitle(a[1]);
-  std::fputs("usage: talvorin-minimal read|times|index|check|title BASE|FILE [IMPH OMPH]\n",
-             stderr);
+  if (a.size() == 4 && a[0] == "route-screen")
+    return runRouteScreen(a[1], std::stoi(a[2]), std::stoi(a[3]));
+  std::fputs(
+      "usage: talvorin-minimal read|route|times|index|check|title|route-screen BASE|FILE [...]\n",
+      stderr);
   return 2;
 }

@@ -125,7 +125,8 @@ const RoadNetwork& loadData(const std::string& base) {
   if (!kept) kept = new RoadNetwork;
   RoadNetwork& net = *kept;
   try {
-    loadNetwork(net, ".", base);
+    // One reader: a companion's job is counted in CPU time, not in waiting.
+    loadNetwork(net, ".", base, {}, LoadReaders::One);
   } catch (const LoadError& e) {
     throw Failure{kFileError, "The main datafile " + dat +
                                   " appears to have an error in it.  The error occurred while "

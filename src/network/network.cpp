@@ -414,13 +414,14 @@ RoadNetwork checkNetworkFile(const std::string& datBytes, std::string_view datNa
 }
 
 void loadNetwork(RoadNetwork& net, const std::filesystem::path& dir, const std::string& base,
-                 const LoadObserver& observer) {
+                 const LoadObserver& observer, LoadReaders readers) {
   net = RoadNetwork{};
   const std::string datName = base + ".DAT", timName = base + ".TIM";
   ItemReader dat, tim;
   if (!readFileBytes(dir / datName, dat.data)) throw LoadError(0, unreadableFile(dir / datName));
   if (!readFileBytes(dir / timName, tim.data)) throw LoadError(0, unreadableFile(dir / timName));
-  loadNetworkItems(net, dat, &tim, observer, datName, timName);
+  loadNetworkItems(net, dat, &tim, observer, datName, timName, ItemPath::Fast,
+                   readers == LoadReaders::One ? SIZE_MAX : kSplitLoadBytes);
 }
 
 }  // namespace tv

@@ -48,10 +48,15 @@ struct LoadObserver {
   std::function<void(int n, int number)> onCity;
 };
 
+// How a large network file is read: by two readers at once, its halves side by side
+// (the least waiting, for the program's start), or by one (the least CPU time and memory
+// in all: the second reader's records are copied over and take pages of their own).
+enum class LoadReaders { Two, One };
+
 // Loads base + ".DAT" and base + ".TIM" from dir. Throws LoadError; on failure net is
 // left empty.
 void loadNetwork(RoadNetwork& net, const std::filesystem::path& dir, const std::string& base,
-                 const LoadObserver& observer = {});
+                 const LoadObserver& observer = {}, LoadReaders readers = LoadReaders::Two);
 // The same load from the two files' bytes (network file, driving-time file).
 void loadNetworkFromBytes(RoadNetwork& net, std::string datBytes, std::string timBytes,
                           const LoadObserver& observer = {});
