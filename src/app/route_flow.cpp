@@ -3,6 +3,7 @@
 #include <string>
 
 #include "routing/listing.h"
+#include "routing/search.h"
 #include "routing/trip.h"
 #include "screens/route_screen.h"
 #include "screens/selection.h"
@@ -73,8 +74,9 @@ Next searchTrip(App& app) {
 }
 
 // The question on row `row` from column 36, below the lines it asks about. True for
-// yes. With refuse set every answer is no (the two cities are the same).
-bool answeredYes(App& app, int row, bool refuse) {
+// yes. With refuse set every answer is no (the two cities are the same). whileAsking,
+// when given, runs once the question is shown, before the answer is awaited.
+bool answeredYes(App& app, int row, bool refuse, void (*whileAsking)(App&) = nullptr) {
   Tui& t = app.tui;
   Screen& s = t.screen;
   const bool mono = app.settings.displayCode == 1;
@@ -99,6 +101,10 @@ bool answeredYes(App& app, int row, bool refuse) {
   printText(s, "O]");
   newLine(s);
   setScreenColors(app, 15, 1);
+  if (whileAsking) {
+    presentScreen(t, true);
+    whileAsking(app);
+  }
 
   for (;;) {
     mouseShow(t);
@@ -132,6 +138,10 @@ bool answeredYes(App& app, int row, bool refuse) {
     mouseHide(t);
     return true;
   }
+}
+
+void prepareRouteSearch(App& app) {
+  prepareSearch(app.network, app.searchMode, app.route);
 }
 
 // The cities of a trip in order over the right half of the selection screen, then the
@@ -269,7 +279,13 @@ Next confirmRoute(App& app) {
   else
     setScreenColors(app, 6, 8);
   printClipped(s, 11, 36, text);
-  if (!answeredYes(app, 12, route.end == route.start)) return Next::NewRoute;
+  // The roads of the search that Y starts are packed while the question waits; any
+  // other answer drops them, so that no later search takes them.
+  app.route.avoid = app.settings.avoid;
+  if (!answeredYes(app, 12, route.end == route.start, prepareRouteSearch)) {
+    forgetPreparedSearch(app.route);
+    return Next::NewRoute;
+  }
   app.trip.cities.clear();  // the last route is this one
   return Next::Search;
 }

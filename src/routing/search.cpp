@@ -36,7 +36,8 @@ int weightOf(const Connection& c, Weight w) {
 // net.conns, so that a pass reads half the bytes per road. A connection of an avoided
 // class leads to city 0, which a pass that avoids anything holds as settled, so it is
 // never followed. Returns true when no weight that is followed is negative.
-bool packRoads(const RoadNetwork& net, Weight w, RoadClasses avoid, std::vector<uint32_t>& roads) {
+bool packRoads(const RoadNetwork& net, Weight w, RoadClasses avoid,
+               UninitialisedVector<uint32_t>& roads) {
   roads.resize(net.conns.size());
   bool noNegative = true;
   for (size_t i = 0; i < net.conns.size(); ++i) {
@@ -290,7 +291,14 @@ bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route, Searc
   };
 
   const Weight weight = mode == SearchMode::Mileage ? Weight::Miles : Weight::Minutes;
-  const bool byBucket = packRoads(net, weight, route.avoid, route.scratch.roads);
+  SearchScratch& scratch = route.scratch;
+  const bool prepared = scratch.preparedConns == net.conns.data() &&
+                        scratch.preparedCount == net.conns.size() && scratch.preparedMode == mode &&
+                        scratch.preparedAvoid == route.avoid &&
+                        scratch.roads.size() == net.conns.size();
+  forgetPreparedSearch(route);
+  const bool byBucket =
+      prepared ? scratch.preparedNoNegative : packRoads(net, weight, route.avoid, scratch.roads);
   auto pass = [&] {
     return runPass(net, route.end, route.start, weight, byBucket, route, progress, context);
   };
@@ -308,7 +316,6 @@ bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route, Searc
   // is deterministic, so its labels are kept aside instead and its progress replayed:
   // the caller sees the same labels and the same progress as from a third pass.
   route.routeSwapped = false;
-  SearchScratch& scratch = route.scratch;
   scratch.firstProgress.clear();
   ProgressRecorder recorder{progress, context, scratch.firstProgress};
   const bool firstReached =
@@ -340,8 +347,23 @@ bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route, Searc
   return route.found;
 }
 
+void prepareSearch(const RoadNetwork& net, SearchMode mode, RouteState& route) {
+  SearchScratch& s = route.scratch;
+  const Weight weight = mode == SearchMode::Mileage ? Weight::Miles : Weight::Minutes;
+  s.preparedNoNegative = packRoads(net, weight, route.avoid, s.roads);
+  s.preparedConns = net.conns.data();
+  s.preparedCount = net.conns.size();
+  s.preparedMode = mode;
+  s.preparedAvoid = route.avoid;
+}
+
+void forgetPreparedSearch(RouteState& route) {
+  route.scratch.preparedConns = nullptr;
+}
+
 void searchAll(const RoadNetwork& net, SearchMode mode, int root, RouteState& route) {
   route.found = false;
+  forgetPreparedSearch(route);
   if (!validCity(net, root)) return;
   const Weight weight = mode == SearchMode::Mileage ? Weight::Miles : Weight::Minutes;
   const bool byBucket = packRoads(net, weight, route.avoid, route.scratch.roads);

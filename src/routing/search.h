@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "network/network.h"
@@ -20,20 +22,50 @@ struct SearchLabels {
   std::vector<int16_t> link;
 };
 
+// An allocator whose resize leaves new elements uninitialised: the search's tables are
+// written before they are read, and pages of them never written are never touched.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <class U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+template <class T>
+using UninitialisedVector = std::vector<T, UninitialisedAllocator<T>>;
+
 // Storage the search reuses from search to search, so that a search allocates nothing
 // once it has run on a network of the same size.
 struct SearchScratch {
-  std::vector<uint32_t> roads;  // neighbour and weight of each connection, packed
-  std::vector<uint32_t> heap;   // (cost, city) keys, when a weight is negative
+  UninitialisedVector<uint32_t> roads;  // neighbour and weight of each connection, packed
+  std::vector<uint32_t> heap;           // (cost, city) keys, when a weight is negative
   // Otherwise cities by cost 0..9999: a list per cost through entryNext, -1 ending it.
   std::vector<int32_t> bucketHead;
   size_t bucketsInUse = 0;  // lists past this one are empty
-  std::vector<uint16_t> entryCity;
-  std::vector<int32_t> entryNext;
+  UninitialisedVector<uint16_t> entryCity;
+  UninitialisedVector<int32_t> entryNext;
   std::vector<uint16_t> current;       // the cities of the cost being taken, sorted
   std::vector<uint16_t> late;          // and those added at that cost since, as a heap
   SearchLabels first;                  // a Time search's first pass, kept
   std::vector<int16_t> firstProgress;  // and the costs it reported
+  // Roads packed ahead by prepareSearch: for which connections (their table and count),
+  // mode and avoided classes, and whether every weight was at least zero. Used once.
+  const void* preparedConns = nullptr;
+  size_t preparedCount = 0;
+  SearchMode preparedMode = SearchMode::Mileage;
+  RoadClasses preparedAvoid = 0;
+  bool preparedNoNegative = false;
 };
 
 struct RouteState {
@@ -56,6 +88,13 @@ using SearchProgress = void (*)(void* context, int cost);
 // (the caller beeps). Returns route.found.
 bool findRoute(const RoadNetwork& net, SearchMode mode, RouteState& route,
                SearchProgress progress = nullptr, void* context = nullptr);
+
+// Packs the roads for a search in mode with route.avoid ahead of time, for a caller that
+// knows its next search while it waits (the confirmation question): the next findRoute
+// on the same network with the same mode and classes takes them instead of packing
+// them itself. Results are the same either way.
+void prepareSearch(const RoadNetwork& net, SearchMode mode, RouteState& route);
+void forgetPreparedSearch(RouteState& route);
 
 // One pass rooted at root, by miles or by minutes, that settles every city it can
 // instead of stopping at a target. Each city's cost and link are what findRoute's pass

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "routing/road_class.h"
 #include "support/random_network.h"
 #include "support/reference_search.h"
 
@@ -303,6 +304,50 @@ TEST(FindRoute, AgreesWithTheLinearScan) {
           if (HasFatalFailure()) return;
         }
       }
+    }
+  }
+}
+
+// Roads packed ahead for the search that follows give that search's own result; a
+// preparation for another mode or other avoided classes, or one forgotten, is not used.
+TEST(PrepareSearch, GivesTheSameRouteAsAnUnpreparedSearch) {
+  const RoadClasses turnpikes = classBit(RoadClass::Turnpike), us = classBit(RoadClass::Us);
+  struct Case {
+    const char* what;
+    SearchMode preparedMode, mode;
+    RoadClasses preparedAvoid, avoid;
+    bool forget;
+  };
+  const Case cases[] = {
+      {"miles", SearchMode::Mileage, SearchMode::Mileage, 0, 0, false},
+      {"time", SearchMode::Time, SearchMode::Time, 0, 0, false},
+      {"avoiding", SearchMode::Time, SearchMode::Time, turnpikes, turnpikes, false},
+      {"prepared by miles, searched by time", SearchMode::Mileage, SearchMode::Time, 0, 0, false},
+      {"other classes", SearchMode::Mileage, SearchMode::Mileage, turnpikes, us, false},
+      {"forgotten", SearchMode::Mileage, SearchMode::Mileage, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      RoadNetwork net = testnet::randomNetwork(
+          {.n = 40, .maxDegree = 4, .minWeight = 0, .maxWeight = 60, .duplicate = 0.2}, seed);
+      for (Connection& k : net.conns) k.routeCode = int16_t(k.miles % 3 == 0 ? 0 : -k.miles);
+      RouteState fresh, prepared;
+      fresh.start = prepared.start = 1;
+      fresh.end = prepared.end = int16_t(net.n);
+      fresh.avoid = c.avoid;
+      prepared.avoid = c.preparedAvoid;
+      prepareSearch(net, c.preparedMode, prepared);
+      if (c.forget) {
+        forgetPreparedSearch(prepared);
+        // A change after the preparation is seen by the search.
+        for (Connection& k : net.conns) k.miles = int16_t(k.miles / 2);
+      }
+      prepared.avoid = c.avoid;
+      ASSERT_EQ(findRoute(net, c.mode, prepared), findRoute(net, c.mode, fresh));
+      ASSERT_EQ(prepared.labels.cost, fresh.labels.cost);
+      ASSERT_EQ(prepared.labels.link, fresh.labels.link);
+      ASSERT_EQ(prepared.routeSwapped, fresh.routeSwapped);
     }
   }
 }
