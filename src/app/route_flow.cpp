@@ -53,26 +53,6 @@ bool leavesFlow(const Pick& p, Next& next) {
   return false;
 }
 
-// Every part of the trip in turn, with one progress line.
-Next searchTrip(App& app) {
-  Tui& t = app.tui;
-  for (int16_t c : app.trip.cities) {
-    if (!isCity(app.network, c)) {
-      beep(t);
-      return Next::NewRoute;
-    }
-  }
-  menuOff(t);
-  setScreenColors(app, 15, 1);
-  printClipped(t.screen, 6, 24, "Miles:");
-  Progress progress{app};
-  app.trip.failedPart = findTrip(app.network, app.searchMode, app.trip.cities, app.route,
-                                 app.trip.parts, &showProgress, &progress);
-  if (progress.calls > 1) drawProgress(app, progress.last);
-  setScreenColors(app, 15, 1);
-  return Next::ShowRoute;
-}
-
 // The question on row `row` from column 36, below the lines it asks about. True for
 // yes. With refuse set every answer is no (the two cities are the same). whileAsking,
 // when given, runs once the question is shown, before the answer is awaited.
@@ -216,20 +196,25 @@ Next pickTrip(App& app) {
   return next;
 }
 
-}  // namespace
-
-Next newRoute(App& app) {
+// A cleared screen, no city chosen yet, no totals.
+void startChoice(App& app) {
   setScreenColors(app, 15, 1);
   clearScreen(app.tui.screen);
   app.selection.citiesChosen = 0;
   app.legCursor.totalMiles = 0;
   app.legCursor.totalMinutes = 0;
-
-  RouteState& route = app.route;
   Settings& set = app.settings;
   // A home city number that is not a city of this network is no home city: the
   // starting city is asked for, and nothing swaps the route towards that number.
   if (set.homeCityInForce && !isCity(app.network, set.homeCity)) set.homeCityInForce = false;
+}
+
+}  // namespace
+
+Next newRoute(App& app) {
+  startChoice(app);
+  RouteState& route = app.route;
+  const Settings& set = app.settings;
   const bool home = set.homeCityInForce;
   Next next = Next::NewRoute;
   if (home) {
@@ -291,13 +276,7 @@ Next confirmRoute(App& app) {
 }
 
 Next newTrip(App& app) {
-  setScreenColors(app, 15, 1);
-  clearScreen(app.tui.screen);
-  app.selection.citiesChosen = 0;
-  app.legCursor.totalMiles = 0;
-  app.legCursor.totalMinutes = 0;
-  Settings& set = app.settings;
-  if (set.homeCityInForce && !isCity(app.network, set.homeCity)) set.homeCityInForce = false;
+  startChoice(app);
   return pickTrip(app);
 }
 
@@ -305,11 +284,14 @@ Next searchRoute(App& app) {
   Tui& t = app.tui;
   RouteState& route = app.route;
   route.avoid = app.settings.avoid;
-  if (tripShown(app)) return searchTrip(app);
+  const bool trip = tripShown(app);
   // A search from a city to itself never reaches its target, and a number outside the
   // network would index past its tables.
-  if (!isCity(app.network, route.start) || !isCity(app.network, route.end) ||
-      route.start == route.end) {
+  bool searchable = trip || (route.start != route.end && isCity(app.network, route.start) &&
+                             isCity(app.network, route.end));
+  if (trip)
+    for (int16_t c : app.trip.cities) searchable = searchable && isCity(app.network, c);
+  if (!searchable) {
     beep(t);
     return Next::NewRoute;
   }
@@ -317,7 +299,12 @@ Next searchRoute(App& app) {
   setScreenColors(app, 15, 1);
   printClipped(t.screen, 6, 24, "Miles:");
   Progress progress{app};
-  findRoute(app.network, app.searchMode, route, &showProgress, &progress);
+  // A trip: every part in turn, with the one progress line.
+  if (trip)
+    app.trip.failedPart = findTrip(app.network, app.searchMode, app.trip.cities, route,
+                                   app.trip.parts, &showProgress, &progress);
+  else
+    findRoute(app.network, app.searchMode, route, &showProgress, &progress);
   if (progress.calls > 1) drawProgress(app, progress.last);
   setScreenColors(app, 15, 1);
   return Next::ShowRoute;

@@ -230,7 +230,7 @@ TEST(TripFlow, EveryPartAsItsPlainRouteInBothModes) {
     RouteFixture f;
     f.setNetwork(towns);
     f.app.searchMode = mode;
-    f.app.trip.cities = {1, 3, 4, 6};
+    f.app.trip.cities = {1, 3, 4, 5, 6};  // three stops
     EXPECT_TRUE(runUntilIdle([&] { runRouteSetupLoop(f.app, Next::Search); }));
     const LegList& trip = f.app.legList;
     int e = 1;

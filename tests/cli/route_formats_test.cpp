@@ -19,6 +19,16 @@ using testing::parseJson;
 
 struct RouteFormats : testing::CliFixture {
   void SetUp() override { prepare(testing::kTrips); }
+  // The roads of a route's legs in JSON, one after another.
+  std::string roads(std::vector<std::string> args) {
+    args.insert(args.begin(), {"route", "--format", "json"});
+    const testing::CliResult r = run(args);
+    EXPECT_EQ(r.exit, 0) << r.err;
+    std::string list;
+    const Json j = parseJson(r.out);
+    for (const Json& leg : j["legs"].items) list += leg["road"].text + " ";
+    return list;
+  }
 };
 
 // One leg line of a listing, or its destination line, as its numbers.
@@ -355,15 +365,6 @@ TEST_F(RouteFormats, TripFailures) {
 }
 
 TEST_F(RouteFormats, AvoidedClassesChangeTheRoute) {
-  auto roads = [&](std::vector<std::string> args) {
-    args.insert(args.begin(), {"route", "--format", "json"});
-    const CliResult r = run(args);
-    EXPECT_EQ(r.exit, 0) << r.err;
-    std::string list;
-    const Json j = parseJson(r.out);
-    for (const Json& leg : j["legs"].items) list += leg["road"].text + " ";
-    return list;
-  };
   EXPECT_EQ(roads({"2", "4"}), "US-51 TURNPIKE ");
   EXPECT_EQ(roads({"--avoid", "turnpike", "2", "4"}), "I-72 I-55 ");
   EXPECT_EQ(roads({"2", "7"}), "US-51 TURNPIKE I-70 RR-5 ");
@@ -387,15 +388,6 @@ TEST_F(RouteFormats, AvoidedClassesFromTheConfiguration) {
   ConfigFile c;
   c.avoid = classBit(RoadClass::Turnpike);
   testing::writeFile(dir / kConfigFile, configFileBytes(c));
-  auto roads = [&](std::vector<std::string> args) {
-    args.insert(args.begin(), {"route", "--format", "json"});
-    const CliResult r = run(args);
-    EXPECT_EQ(r.exit, 0) << r.err;
-    std::string list;
-    const Json j = parseJson(r.out);
-    for (const Json& leg : j["legs"].items) list += leg["road"].text + " ";
-    return list;
-  };
   EXPECT_EQ(roads({"2", "4"}), "I-72 I-55 ");
   EXPECT_EQ(roads({"--avoid", "none", "2", "4"}), "US-51 TURNPIKE ");
   EXPECT_EQ(roads({"--avoid", "ramp", "2", "4"}), "US-51 TURNPIKE ");
