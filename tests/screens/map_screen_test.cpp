@@ -253,6 +253,29 @@ TEST(MapScreen, TheUtilitiesRowShowsTheLastRouteEvenAfterANewStartIsPicked) {
   EXPECT_EQ(f.row(1), "                  New York, NY to Boston, MA, 194 miles, 4:18");
 }
 
+TEST(MapScreen, TheMapSaysWhatTheCoordinatesLack) {
+  struct Case {
+    const char* name;
+    std::string geo;
+    int row;
+    const char* says;
+  };
+  std::string withoutDenver = geoFile();
+  withoutDenver.erase(withoutDenver.find("5, "),
+                      withoutDenver.find("6, ") - withoutDenver.find("5, "));
+  const Case cases[] = {
+      {"a city of the route", withoutDenver, 25, "No coordinates for Denver, CO"},
+      {"a broken file", "15\r\n1,north,west\r\n", 11, "TALVORIN.GEO cannot be read:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapFixture f;
+    f.dir.write("TALVORIN.GEO", c.geo);
+    f.mapOf(1, 14);  // through Denver
+    EXPECT_NE(f.row(c.row).find(c.says), std::string::npos) << f.picture();
+  }
+}
+
 TEST(MapScreen, WithoutARouteTheMapSaysSo) {
   MapFixture f;
   EXPECT_TRUE(testing::runUntilIdle([&] { runMenuCommand(f.app, 2, 6, ""); }));
