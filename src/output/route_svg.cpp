@@ -137,28 +137,58 @@ std::string routeSvg(const RoadNetwork& net, const CityCoordinates& coords,
   }
   out += "\"/>\n</g>\n";
 
-  // The cities: the passing ones small, the stops larger and in bold; stops last, so
-  // that their names lie over the others.
-  out += "<g id=\"cities\" font-family=\"DejaVu Sans, Arial, sans-serif\" fill=\"#202020\">\n";
+  // The cities: the passing ones small, the stops larger and in bold, drawn last so
+  // that they lie over the others. Every stop is named; a passing city is named where
+  // its name overlaps no name placed before it, right of its dot or else left.
+  struct Label {
+    MapXY at;
+    bool stop;
+    std::string name;  // as XML text
+    size_t chars = 0;  // its characters
+    double x = 0;      // where the text starts
+    bool shown = false;
+  };
+  std::vector<Label> labels;
   auto isStop = [&](int16_t c) { return std::find(stops.begin(), stops.end(), c) != stops.end(); };
-  for (int pass = 0; pass < 2; ++pass)
-    for (int16_t c : routeCities) {
-      const GeoPoint* p = pointOf(coords, c);
-      if (!p || isStop(c) != (pass == 1)) continue;
-      const MapXY at = svgPoint(l, *p);
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "cx=\"%.1f\" cy=\"%.1f\" r=\"%d\"", at.x, at.y, pass ? 5 : 3);
-      out += std::string("<circle ") + buf + " stroke=\"#ffffff\" fill=\"" +
-             (pass ? "#d7191c" : "#404040") + "\"/>\n";
-      std::snprintf(buf, sizeof buf, "x=\"%.1f\" y=\"%.1f\"", at.x + (pass ? 8 : 5), at.y + 4);
-      const std::string attrs = std::string(buf) + (pass ? " font-size=\"13\" font-weight=\"bold\""
-                                                         : " font-size=\"11\"");
-      const std::string name = xmlText(routeCityText(net, c));
-      // A white halo under the name, so that it reads over the lines.
-      out += "<text " + attrs +
-             " stroke=\"#ffffff\" stroke-width=\"3\" stroke-linejoin=\"round\">" + name +
-             "</text>\n<text " + attrs + ">" + name + "</text>\n";
+  for (int pass = 1; pass >= 0; --pass)
+    for (int16_t c : routeCities)
+      if (const GeoPoint* p = pointOf(coords, c); p && isStop(c) == (pass == 1))
+        labels.push_back({svgPoint(l, *p), pass == 1, xmlText(routeCityText(net, c)),
+                          routeCityText(net, c).size()});
+  std::vector<MapBox> taken;  // x left to right, y bottom and top in picture rows
+  for (Label& lb : labels) {
+    const double size = lb.stop ? 13 : 11, gap = lb.stop ? 8 : 5;
+    // The width of the text as DejaVu Sans sets it, nearly.
+    const double width = 0.62 * size * double(lb.chars);
+    for (const double x : {lb.at.x + gap, lb.at.x - gap - width}) {
+      const MapBox box{x, lb.at.y + 4, x + width, lb.at.y + 4 - size};
+      const bool free = std::none_of(taken.begin(), taken.end(), [&](const MapBox& t) {
+        return box.left < t.right && t.left < box.right && box.top < t.bottom && t.top < box.bottom;
+      });
+      if (free || lb.stop) {
+        lb.x = x;
+        lb.shown = true;
+        taken.push_back(box);
+        break;
+      }
     }
+  }
+  out += "<g id=\"cities\" font-family=\"DejaVu Sans, Arial, sans-serif\" fill=\"#202020\">\n";
+  for (auto it = labels.rbegin(); it != labels.rend(); ++it) {
+    const Label& lb = *it;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "cx=\"%.1f\" cy=\"%.1f\" r=\"%d\"", lb.at.x, lb.at.y,
+                  lb.stop ? 5 : 3);
+    out += std::string("<circle ") + buf + " stroke=\"#ffffff\" fill=\"" +
+           (lb.stop ? "#d7191c" : "#404040") + "\"/>\n";
+    if (!lb.shown) continue;
+    std::snprintf(buf, sizeof buf, "x=\"%.1f\" y=\"%.1f\"", lb.x, lb.at.y + 4);
+    const std::string attrs = std::string(buf) + (lb.stop ? " font-size=\"13\" font-weight=\"bold\""
+                                                          : " font-size=\"11\"");
+    // A white halo under the name, so that it reads over the lines.
+    out += "<text " + attrs + " stroke=\"#ffffff\" stroke-width=\"3\" stroke-linejoin=\"round\">" +
+           lb.name + "</text>\n<text " + attrs + ">" + lb.name + "</text>\n";
+  }
   out += "</g>\n";
   out +=
       "<text id=\"caption\" x=\"400\" y=\"520\" text-anchor=\"middle\" "

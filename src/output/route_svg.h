@@ -24,9 +24,10 @@ SvgLayout svgLayout(const std::vector<GeoPoint>& route);
 MapXY svgPoint(const SvgLayout& l, GeoPoint p);
 
 // The state outlines, every road of the network in grey, the route in red through every
-// city of routeCities, each of them a dot with its name (the stops larger), and
-// caption below. Every city of routeCities must have coordinates; the roads of cities
-// without them are left out. Names are code page 437 and come out as UTF-8.
+// city of routeCities, each of them a dot (the stops larger) with its name where it
+// runs into no other (the stops' always), and caption below. Every city of routeCities must have
+// coordinates; the roads of cities without them are left out. Names are code page 437 and come out
+// as UTF-8.
 std::string routeSvg(const RoadNetwork& net, const CityCoordinates& coords,
                      const std::vector<int16_t>& routeCities, const std::vector<int16_t>& stops,
                      const std::string& caption);
