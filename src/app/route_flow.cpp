@@ -187,10 +187,11 @@ Next pickTrip(App& app) {
     const std::vector<int16_t> cities = chosen;
     chosen.clear();
     if (cities.size() > 2) return confirmTrip(app, cities);
-    // A trip without stops is the plain route.
+    // A trip without stops is the plain route; no asks for a trip again.
     app.route.start = cities[0];
     app.route.end = cities[1];
-    return confirmRoute(app);
+    const Next answer = confirmRoute(app);
+    return answer == Next::NewRoute ? Next::NewTrip : answer;
   }
   chosen.clear();
   return next;

@@ -83,6 +83,15 @@ TEST(TripFlow, StopListsInTurn) {
        },
        {"Ending City is Town2, OH", "IS THIS CORRECT"},
        {"Stop 1 is"}},
+      {"and no there asks for a trip again",
+       [](RouteFixture& f) {
+         pick(f, 0);
+         pick(f, 1, "F2");
+         f.key("N");
+         pick(f, 0);
+       },
+       {"Select Stop 1"},
+       {}},
       {"a click on the F2 text ends the trip",
        [](RouteFixture& f) {
          pick(f, 0);
