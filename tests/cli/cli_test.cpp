@@ -117,25 +117,6 @@ TEST_F(Cli, RouteWithMileageCost) {
   EXPECT_EQ(r.out, expected);
 }
 
-// Code page 437 bytes as UTF-8, through the program's own table.
-std::string utf8Of(const std::string& cp437) {
-  std::string out;
-  for (unsigned char b : cp437) {
-    const char32_t u = b < 128 ? b : cp437ToUnicode(b);
-    if (u < 0x80) {
-      out += char(u);
-    } else if (u < 0x800) {
-      out += char(0xC0 | (u >> 6));
-      out += char(0x80 | (u & 0x3F));
-    } else {
-      out += char(0xE0 | (u >> 12));
-      out += char(0x80 | ((u >> 6) & 0x3F));
-      out += char(0x80 | (u & 0x3F));
-    }
-  }
-  return out;
-}
-
 std::string replacedAll(std::string s, const std::string& from, const std::string& to) {
   for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size())
     s.replace(at, from.size(), to);
@@ -184,7 +165,7 @@ TEST_F(Cli, PrinterFormatAndTextAreOneListing) {
       page = replacedAll(page, "\r\n", "\n");
       page = replacedAll(page, std::string(72, c.heavy), std::string(72, '\xCD'));
       page = replacedAll(page, std::string(72, c.light), std::string(72, '\xC4'));
-      asText += utf8Of(page);
+      asText += cp437ToUtf8(page);
     }
     EXPECT_EQ(pageCount, 2);
     EXPECT_EQ(asText, text.out);
