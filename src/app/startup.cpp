@@ -196,7 +196,9 @@ void startupSequence(App& app, RunMemory& memory) {
   // 11 and 12: the display order and the city list.
   chooseAndLoadDisplayList(app);
 
-  // 13: the main loop.
+  // 13: the main loop. From here on the terminal's "too small" notice asks the quit
+  // question before it ends the run.
+  if (app.tui.console) app.tui.console->startupOver();
   runRouteSetupLoop(app);
 }
 

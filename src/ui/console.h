@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/screen.h"
+#include "ui/viewport.h"
 
 namespace tv {
 
@@ -32,10 +33,14 @@ struct Console {
   // Shows every colour as one of four greys by its brightness, as a monochrome monitor
   // would (the display type Monochrome); the screen model keeps its colours.
   virtual void showInGreys(bool on) { (void)on; }
+  // Start-up is over: from now on Q on the terminal's "too small" notice asks the quit
+  // question instead of ending the program, and Esc there does nothing.
+  virtual void startupOver() {}
 };
 
-// Thrown by the terminal end when Q or Esc is pressed while the terminal is too small
-// for the screen: the program ends (status 0) with the terminal given back.
+// Thrown by the terminal end while the terminal is too small for the screen, by Q or
+// Esc during start-up and by a yes to the notice's quit question after it: the program
+// ends (status 0) with the terminal given back.
 struct TerminalQuit {};
 
 // The terminal end (terminal.cpp). Throws std::runtime_error when no terminal is usable.
@@ -45,8 +50,11 @@ std::unique_ptr<Console> makeTerminalConsole();
 // the model read back by the tests.
 struct ScriptStep {
   enum Kind { Key, Mouse, Pause } kind = Key;
-  std::string key;          // Key
-  MouseEvent mouse;         // Mouse
+  std::string key;   // Key
+  MouseEvent mouse;  // Mouse
+  // Mouse: row and col are the terminal's cell (from 1), mapped to the screen's cell by
+  // the layout of the last present, as the terminal end maps a report.
+  bool onTerminal = false;
   Clock::duration pause{};  // Pause: virtual time that passes before the next step
 };
 
@@ -55,6 +63,11 @@ struct ScriptExhausted {};
 
 struct HeadlessConsole : Console {
   std::deque<ScriptStep> script;
+  // The terminal it stands for: 80x25 unless a test sets another size. Each present lays
+  // the screen out on it (view) and, on another size, keeps the screen shown.
+  int lines = kRows, cols = kCols;
+  Viewport view;
+  Screen shown;
   std::vector<std::string> log;  // "beep" and similar device effects, in order
   bool can40 = true;
   Clock::time_point clock{};  // virtual time
@@ -85,6 +98,12 @@ void pressKey(HeadlessConsole& c, std::string_view name);
 // A left click: press then release at row, col (80-column scale).
 void clickAt(HeadlessConsole& c, int row, int col);
 void rightClickAt(HeadlessConsole& c, int row, int col);
+// A left click on the terminal's cell row, col (from 1), wherever the screen sits.
+void clickOnTerminal(HeadlessConsole& c, int row, int col);
+// What terminal row (from 1) shows after the last present: the screen's cells where it
+// sits (doubled in 40 columns), blanks around it; trailing blanks removed.
+std::string terminalRowText(const HeadlessConsole& c, int row);
+
 // A turn of the mouse wheel at row, col: -1 up, +1 down.
 void wheelAt(HeadlessConsole& c, int row, int col, int turn);
 void pauseFor(HeadlessConsole& c, Clock::duration d);

@@ -1,4 +1,5 @@
 // The headless console end: input comes from a script, time from a virtual clock.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -14,15 +15,28 @@ namespace {
 // after this many fruitless non-blocking polls in a row the script counts as exhausted.
 constexpr int kIdlePollLimit = 1'000'000;
 
+// A mouse step on a terminal cell as the screen cell it shows (0, 0 outside it).
+MouseEvent onScreen(const HeadlessConsole& c, MouseEvent e) {
+  int y = e.row - 1, x = e.col - 1;
+  if (!toScreenCell(c.view, y, x)) {
+    e.row = e.col = 0;
+    return e;
+  }
+  e.row = y + 1;
+  e.col = c.shown.width == 40 ? x / 2 * 2 + 1 : x + 1;
+  return e;
+}
+
 // Moves every Key and Mouse step up to the next Pause into the queues.
-bool takeSteps(std::deque<ScriptStep>& script, InputQueues& q) {
+bool takeSteps(HeadlessConsole& c, InputQueues& q) {
+  std::deque<ScriptStep>& script = c.script;
   bool took = false;
   while (!script.empty() && script.front().kind != ScriptStep::Pause) {
     ScriptStep& st = script.front();
     if (st.kind == ScriptStep::Key)
       q.keys.push_back(std::move(st.key));
     else
-      q.mouse.push_back(st.mouse);
+      q.mouse.push_back(st.onTerminal ? onScreen(c, st.mouse) : st.mouse);
     script.pop_front();
     took = true;
   }
@@ -31,8 +45,10 @@ bool takeSteps(std::deque<ScriptStep>& script, InputQueues& q) {
 
 }  // namespace
 
-void HeadlessConsole::present(const Screen&) {
+void HeadlessConsole::present(const Screen& s) {
   ++presents;
+  view = layoutViewport(s, lines, cols);
+  if (lines != kRows || cols != kCols) shown = s;
 }
 
 void HeadlessConsole::beep() {
@@ -44,7 +60,7 @@ void HeadlessConsole::pollInput(InputQueues& q, std::optional<Clock::duration> t
   if (!nonBlocking) idlePolls = 0;
   std::optional<Clock::duration> left = timeout;
   for (;;) {
-    if (takeSteps(script, q)) {
+    if (takeSteps(*this, q)) {
       idlePolls = 0;
       return;
     }
@@ -159,6 +175,31 @@ void clickAt(HeadlessConsole& c, int row, int col) {
 }
 void rightClickAt(HeadlessConsole& c, int row, int col) {
   click(c, row, col, true);
+}
+
+void clickOnTerminal(HeadlessConsole& c, int row, int col) {
+  ScriptStep st;
+  st.kind = ScriptStep::Mouse;
+  st.onTerminal = true;
+  st.mouse = MouseEvent{row, col, true, false};
+  c.script.push_back(st);
+  st.mouse = MouseEvent{row, col, false, false};
+  c.script.push_back(st);
+}
+
+std::string terminalRowText(const HeadlessConsole& c, int row) {
+  std::string out(size_t(std::max(c.cols, 0)), ' ');
+  const int screenRow = screenRowAt(c.view, row - 1);
+  if (screenRow != 0) {
+    const bool narrow = c.shown.width == 40;
+    for (int x = 0; x < kCols; ++x) {
+      const size_t at = size_t(c.view.left + x);
+      if (at >= out.size() || (narrow && x % 2 == 1)) continue;
+      out[at] = char(c.shown.cells[size_t(screenRow - 1)][size_t(narrow ? x / 2 : x)].ch);
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
 }
 
 void wheelAt(HeadlessConsole& c, int row, int col, int turn) {

@@ -40,6 +40,7 @@ void clearScreen(Screen& s) {
   s.row = 1;
   s.col = 1;
   s.pendingWrap = false;
+  s.lastRow = 0;
   touch(s);
 }
 
@@ -66,6 +67,7 @@ void printText(Screen& s, std::string_view bytes) {
   for (unsigned char ch : bytes) {
     if (s.pendingWrap) newLine(s);
     s.cells[s.row - 1][s.col - 1] = Cell{ch, uint8_t(s.fg), uint8_t(s.bg)};
+    s.lastRow = s.row;
     if (s.col >= s.width)
       s.pendingWrap = true;
     else
@@ -87,6 +89,7 @@ void setWidth(Screen& s, int columns) {
 void putCell(Screen& s, int row, int col, uint8_t ch) {
   if (row < 1 || row > kRows || col < 1 || col > kCols) return;
   s.cells[row - 1][col - 1] = Cell{ch, uint8_t(s.fg), uint8_t(s.bg)};
+  s.lastRow = row;
   touch(s);
 }
 

@@ -38,6 +38,9 @@ struct Screen {
       false;  // the last print filled the last column; the wrap happens on the next character
   bool cursorVisible = false;  // the terminal shows its cursor at the print position
   uint64_t version = 0;        // bumped on every change so the ends redraw only when needed
+  // The row written last: a terminal one row short keeps it in sight when it must cut
+  // row 1 or row 25 (ui/viewport.h).
+  int lastRow = 0;
 };
 
 // Mouse state as the program sees it. Columns are always on the 80-column scale:

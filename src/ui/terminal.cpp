@@ -28,6 +28,7 @@
 
 #include "ui/console.h"
 #include "ui/terminal_codec.h"
+#include "ui/viewport.h"
 
 namespace tv {
 
@@ -170,6 +171,10 @@ struct TerminalConsole : Console {
   int cursorY = -1, cursorX = -1;
   bool mouseLeft = false, mouseRight = false;
   int shownLines = -1, shownCols = -1;  // the size the screen was last laid out for
+  Viewport view;                        // where the model sits on the terminal
+  int shownBorder = -1;
+  bool started = false;  // start-up is over: Q on the notice asks before quitting
+  bool asking = false;   // the notice shows the quit question
   term::InputDecoder decoder;
   std::u32string decoded;      // characters decoded and not yet taken
   std::optional<int> heldKey;  // a function key read behind an unfinished sequence
@@ -329,6 +334,7 @@ struct TerminalConsole : Console {
   }
 
   bool supports40Columns() const override { return true; }
+  void startupOver() override { started = true; }
   bool showsBraille() const override { return brailleGlyphs; }
   Clock::time_point now() const override { return Clock::now(); }
   void beep() override { ::beep(); }
@@ -341,7 +347,15 @@ struct TerminalConsole : Console {
     return p;
   }
 
+  // One cell of the screen model at its place on the terminal (view).
   void drawCell(int r, int c, const Cell& cell, int width) {
+    const int y = terminalRowOf(view, r + 1);
+    if (y < 0) return;
+    putCell(y, view.left + (width == 40 ? 2 * c : c), cell, width == 40);
+  }
+
+  // The terminal cell y, x (from 0) showing cell; doubled shows a blank after it.
+  void putCell(int y, int x, const Cell& cell, bool doubled) {
     const term::CellLook look = term::cellLook(cell.fg, cell.bg, colors, mono, greys);
     attr_t attrs = A_NORMAL;
     if (look.bold) attrs |= A_BOLD;
@@ -355,12 +369,22 @@ struct TerminalConsole : Console {
           utf8 ? wchar_t(term::cp437ToUnicode(cell.ch)) : wchar_t(term::asciiFallback(cell.ch));
     cchar_t cc;
     ::setcchar(&cc, glyph, attrs, pair, nullptr);
-    const int x = width == 40 ? 2 * c : c;
-    ::mvwadd_wch(stdscr, r, x, &cc);
-    if (width == 40) {
+    ::mvwadd_wch(stdscr, y, x, &cc);
+    if (doubled) {
       wchar_t blank[2] = {L' ', 0};
       ::setcchar(&cc, blank, attrs, pair, nullptr);
-      ::mvwadd_wch(stdscr, r, x + 1, &cc);
+      ::mvwadd_wch(stdscr, y, x + 1, &cc);
+    }
+  }
+
+  // Around the screen on a larger terminal, and on a row left out of it, the screen's
+  // border colour.
+  void drawBorder(int border) {
+    const Cell blank{' ', 7, uint8_t(border & 15)};
+    for (int y = 0; y < LINES; ++y) {
+      const bool screenRow = screenRowAt(view, y) != 0;
+      for (int x = 0; x < COLS; ++x)
+        if (!screenRow || x < view.left || x >= view.left + kCols) putCell(y, x, blank, false);
     }
   }
 
@@ -368,16 +392,16 @@ struct TerminalConsole : Console {
   // shows, cut to the terminal's width.
   void checkSize() {
     const bool was = tooSmall;
-    tooSmall = LINES < kRows || COLS < kCols;
+    tooSmall = LINES < kLeastRows || COLS < kLeastCols;
+    if (!tooSmall) asking = false;
     if (tooSmall) {
       ::werase(stdscr);
       if (LINES > 0 && COLS > 0) {
-        // What is wrong, then how to go on, each broken to the terminal's width.
+        // What is wrong, then how to go on (or the quit question), each broken to the
+        // terminal's width.
         int y = 0;
-        for (const std::string& text :
-             {term::tooSmallNotice(LINES, COLS), std::string(term::kEnlargeNotice)})
-          for (const std::string& line : term::wrapText(text, COLS))
-            if (y < LINES) ::mvwaddnstr(stdscr, y++, 0, line.c_str(), COLS);
+        for (const std::string& line : term::noticeLines(LINES, COLS, asking))
+          if (y < LINES) ::mvwaddnstr(stdscr, y++, 0, line.c_str(), COLS);
       }
       ::curs_set(0);
       cursorShown = false;
@@ -413,6 +437,15 @@ struct TerminalConsole : Console {
   void draw(const Screen& s) {
     const int width = s.width == 40 ? 40 : 80;
     bool changed = false;
+    // A new layout (another size, another row left out) or border colour: all anew.
+    const Viewport laid = layoutViewport(s, LINES, COLS);
+    if (!(laid == view) || s.border != shownBorder) {
+      view = laid;
+      shownBorder = s.border;
+      ::werase(stdscr);
+      drawBorder(s.border);
+      full = true;
+    }
     if (full || s.version != shownVersion) {
       for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < width; ++c) {
@@ -425,11 +458,12 @@ struct TerminalConsole : Console {
       shownVersion = s.version;
       full = false;
     }
-    const int y = std::clamp(s.row, 1, kRows) - 1;
-    const int x = (std::clamp(s.col, 1, width) - 1) * (width == 40 ? 2 : 1);
-    if (s.cursorVisible != cursorShown || (s.cursorVisible && (y != cursorY || x != cursorX))) {
-      ::curs_set(s.cursorVisible ? 1 : 0);
-      cursorShown = s.cursorVisible;
+    const int y = terminalRowOf(view, std::clamp(s.row, 1, kRows));
+    const int x = view.left + (std::clamp(s.col, 1, width) - 1) * (width == 40 ? 2 : 1);
+    const bool cursorOn = s.cursorVisible && y >= 0;
+    if (cursorOn != cursorShown || (cursorOn && (y != cursorY || x != cursorX))) {
+      ::curs_set(cursorOn ? 1 : 0);
+      cursorShown = cursorOn;
       cursorY = y;
       cursorX = x;
       changed = true;
@@ -456,8 +490,21 @@ struct TerminalConsole : Console {
   void push(InputQueues& q, std::string key, bool& got) {
     if (key.empty()) return;
     if (tooSmall) {
-      // The screen is not shown: keys do not reach it, and Q or Esc ends the program.
-      if (key == "q" || key == "Q" || key == "\x1b") throw TerminalQuit{};
+      // The screen is not shown: keys do not reach it. During start-up Q or Esc ends
+      // the program; after it Q asks the quit question in the notice.
+      switch (term::noticeKey(key, started, asking)) {
+        case term::NoticeAction::Quit:
+          throw TerminalQuit{};
+        case term::NoticeAction::Ask:
+        case term::NoticeAction::StopAsking:
+          asking = !asking;
+          checkSize();
+          ::wnoutrefresh(stdscr);
+          ::doupdate();
+          break;
+        case term::NoticeAction::Ignore:
+          break;
+      }
       return;
     }
     q.keys.push_back(std::move(key));
@@ -535,11 +582,12 @@ struct TerminalConsole : Console {
         std::vector<MEVENT> batch;
         MEVENT ev{};
         while (batch.size() < 64 && ::getmouse(&ev) == OK) batch.push_back(ev);
-        for (auto it = batch.rbegin(); it != batch.rend(); ++it)
-          pushMouse(
-              q,
-              term::decodeMouse(uint32_t(it->bstate), it->y, it->x, mouseLeft, mouseRight, width),
-              got);
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+          int y = it->y, x = it->x;
+          if (!toScreenCell(view, y, x)) y = x = -1;
+          pushMouse(q, term::decodeMouse(uint32_t(it->bstate), y, x, mouseLeft, mouseRight, width),
+                    got);
+        }
         continue;
       }
       if (!fk && ch == 27) {
@@ -577,6 +625,10 @@ struct TerminalConsole : Console {
             used = term::parseMouseReport(text, report);
           }
           if (used > 0) {
+            int y = report.y - 1, x = report.x - 1;
+            if (!toScreenCell(view, y, x)) y = x = -1;
+            report.y = y + 1;
+            report.x = x + 1;
             pushMouse(q, term::decodeMouseReport(report, mouseLeft, mouseRight, width), got);
             continue;
           }

@@ -302,8 +302,24 @@ std::vector<MouseEvent> decodeMouseReport(const MouseReport& r, bool& left, bool
 }
 
 std::string tooSmallNotice(int lines, int cols) {
-  return "Talvorin needs an 80x25 terminal; this one is " + std::to_string(cols) + "x" +
+  return "Talvorin needs a terminal of at least 80x24; it is " + std::to_string(cols) + "x" +
          std::to_string(lines) + ".";
+}
+
+std::vector<std::string> noticeLines(int lines, int cols, bool asking) {
+  std::vector<std::string> out = wrapText(tooSmallNotice(lines, cols), cols);
+  for (const std::string& line : wrapText(asking ? kNoticeQuitQuestion : kEnlargeNotice, cols))
+    out.push_back(line);
+  return out;
+}
+
+NoticeAction noticeKey(std::string_view key, bool started, bool asking) {
+  const bool q = key == "q" || key == "Q", esc = key == "\x1b";
+  if (!started) return q || esc ? NoticeAction::Quit : NoticeAction::Ignore;
+  if (!asking) return q ? NoticeAction::Ask : NoticeAction::Ignore;
+  if (key == "y" || key == "Y" || key == "\r") return NoticeAction::Quit;
+  if (key == "n" || key == "N" || esc) return NoticeAction::StopAsking;
+  return NoticeAction::Ignore;
 }
 
 std::vector<std::string> wrapText(std::string_view text, int width) {

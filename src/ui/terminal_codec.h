@@ -92,10 +92,22 @@ int parseMouseReport(std::u32string_view text, MouseReport& out);
 std::vector<MouseEvent> decodeMouseReport(const MouseReport& r, bool& left, bool& right,
                                           int screenWidth = kCols);
 
-// The notice shown while the terminal is smaller than the screen, and how to go on.
+// The notice shown while the terminal is smaller than the least size (80x24), and how
+// to go on.
 std::string tooSmallNotice(int lines, int cols);
 inline constexpr const char* kEnlargeNotice =
-    "Enlarge the window to at least 80 columns and 25 rows, or press Q to quit.";
+    "Enlarge the window to at least 80 columns and 24 rows, or press Q to quit.";
+// The quit question as the notice asks it once start-up is over.
+inline constexpr const char* kNoticeQuitQuestion =
+    "Do you REALLY want to Quit Talvorin PC? Press Y for YES or N for NO.";
+// The notice's lines, each broken to the terminal's width: what is wrong, then how to
+// go on, or the quit question while it is asked.
+std::vector<std::string> noticeLines(int lines, int cols, bool asking);
+// What a key does on the notice. During start-up Q or Esc quits at once. After it Q asks
+// the quit question and Esc does nothing; while it is asked Y or Enter quits and N or
+// Esc goes back to the notice. Other keys do nothing.
+enum class NoticeAction { Ignore, Quit, Ask, StopAsking };
+NoticeAction noticeKey(std::string_view key, bool started, bool asking);
 // text broken at blanks into lines of at most width characters (longer words are cut).
 std::vector<std::string> wrapText(std::string_view text, int width);
 

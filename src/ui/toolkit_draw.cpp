@@ -13,6 +13,7 @@ const Border& borderFor(int border) {
 void put(Screen& s, int row, int col, uint8_t ch, int fg, int bg) {
   if (row < 1 || row > kRows || col < 1 || col > kCols) return;
   s.cells[row - 1][col - 1] = Cell{ch, uint8_t(fg & 15), uint8_t(bg & 15)};
+  s.lastRow = row;
   ++s.version;
 }
 

@@ -23,8 +23,9 @@ E2E_SOCKET="talvorin-e2e-$$"
 E2E_SESSION="t"
 E2E_TERM="${E2E_TERM:-tmux-256color}"
 E2E_TIMEOUT="${E2E_TIMEOUT:-10}"
-# The rows of the terminal a session starts with.
+# The rows and columns of the terminal a session starts with.
 E2E_ROWS="${E2E_ROWS:-25}"
+E2E_COLS="${E2E_COLS:-80}"
 
 # The pane stays after the program ends so that its last screen and its exit status can
 # be read; that must hold from the start, as a program may end at once.
@@ -57,7 +58,7 @@ e2e_fail() {
 }
 
 # e2e_start DIR COMMAND [ARGS...]: runs the command in DIR in a fresh 80x25 session
-# (80 by $E2E_ROWS).
+# ($E2E_COLS by $E2E_ROWS).
 e2e_start() {
   local dir=$1
   shift
@@ -72,9 +73,9 @@ e2e_start() {
   # The exit status is written by the pane's shell: tmux can mark a pane dead before it
   # has the status, and sometimes never reports it. The shell catches the signals a test
   # may send (Ctrl-C) so that it lives to write it; the program gets them as usual.
-  e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y "$E2E_ROWS" \
+  e2e_tmux new-session -d -s "$E2E_SESSION" -x "$E2E_COLS" -y "$E2E_ROWS" \
     "trap : INT TERM HUP; cd $(printf '%q' "$dir") && env -u LC_ALL LANG=C.UTF-8 TERM=$E2E_TERM $cmd 2>>$(printf '%q' "$E2E_TMP/stderr.log"); echo \$? >$(printf '%q' "$E2E_TMP/exit_status.tmp") && mv $(printf '%q' "$E2E_TMP/exit_status.tmp") $(printf '%q' "$E2E_TMP/exit_status")"
-  e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y "$E2E_ROWS" >/dev/null 2>&1 || true
+  e2e_tmux resize-window -t "$E2E_SESSION" -x "$E2E_COLS" -y "$E2E_ROWS" >/dev/null 2>&1 || true
 }
 
 # e2e_keys KEY...: tmux key names (Up, Enter, F10, M-f, C-c, or plain text words).

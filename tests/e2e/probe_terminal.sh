@@ -95,10 +95,10 @@ e2e_type "as"
 e2e_keys Enter
 e2e_wait_for "reply [Dallas]"
 
-e2e_resize 80 24
-e2e_wait_for "Talvorin needs an 80x25 terminal; this one is 80x24."
+e2e_resize 80 23
+e2e_wait_for "Talvorin needs a terminal of at least 80x24; it is 80x23."
 e2e_resize 60 20
-e2e_wait_for "this one is 60x20."
+e2e_wait_for "it is 60x20."
 e2e_resize 80 25
 e2e_wait_for "ready"
 e2e_expect_row 1 "╔═╗▓é☺"

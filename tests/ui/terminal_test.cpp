@@ -330,13 +330,38 @@ TEST(TerminalTest, NoticesBreakToTheTerminalsWidth) {
   EXPECT_EQ(wrapText(kEnlargeNotice, 80), std::vector<std::string>{kEnlargeNotice});
   EXPECT_EQ(wrapText(kEnlargeNotice, 40),
             (std::vector<std::string>{"Enlarge the window to at least 80",
-                                      "columns and 25 rows, or press Q to quit."}));
+                                      "columns and 24 rows, or press Q to quit."}));
   EXPECT_EQ(wrapText("abcdef", 4), (std::vector<std::string>{"abcd", "ef"}));
   EXPECT_TRUE(wrapText("abc", 0).empty());
 }
 
 TEST(TerminalTest, TooSmallNoticeNamesBothSizes) {
-  EXPECT_EQ(tooSmallNotice(24, 80), "Talvorin needs an 80x25 terminal; this one is 80x24.");
+  EXPECT_EQ(tooSmallNotice(23, 80), "Talvorin needs a terminal of at least 80x24; it is 80x23.");
+  EXPECT_EQ(noticeLines(23, 80, false),
+            (std::vector<std::string>{tooSmallNotice(23, 80), kEnlargeNotice}));
+  EXPECT_EQ(noticeLines(23, 80, true),
+            (std::vector<std::string>{tooSmallNotice(23, 80), kNoticeQuitQuestion}));
+}
+
+TEST(TerminalTest, KeysOnTheNoticeQuitOnlyDuringStartUpOrAfterTheQuestion) {
+  using A = NoticeAction;
+  struct Case {
+    const char* key;
+    A duringStartUp, afterStartUp, whileAsked;
+  };
+  const Case cases[] = {
+      {"q", A::Quit, A::Ask, A::Ignore},           {"Q", A::Quit, A::Ask, A::Ignore},
+      {"\x1b", A::Quit, A::Ignore, A::StopAsking}, {"y", A::Ignore, A::Ignore, A::Quit},
+      {"Y", A::Ignore, A::Ignore, A::Quit},        {"\r", A::Ignore, A::Ignore, A::Quit},
+      {"n", A::Ignore, A::Ignore, A::StopAsking},  {"N", A::Ignore, A::Ignore, A::StopAsking},
+      {"x", A::Ignore, A::Ignore, A::Ignore},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(noticeKey(c.key, false, false), c.duringStartUp);
+    EXPECT_EQ(noticeKey(c.key, true, false), c.afterStartUp);
+    EXPECT_EQ(noticeKey(c.key, true, true), c.whileAsked);
+  }
 }
 
 // --- the real terminal end ---------------------------------------------------
