@@ -75,41 +75,58 @@ std::string costJson(const Settings& st, long long miles) {
          "\"}";
 }
 
-std::string tripJson(const RoadNetwork& net, const Settings& st, bool byTime,
-                     const std::vector<int>& stops, const std::vector<Leg>& legs) {
-  std::string out =
-      std::string("{\"mode\": ") + (byTime ? "\"time\"" : "\"miles\"") + ", \"stops\": [";
-  for (size_t i = 0; i < stops.size(); ++i) out += (i ? ", " : "") + cityJson(net, stops[i]);
-  out += "], \"legs\": [";
-  for (size_t i = 0; i < legs.size(); ++i) {
-    const Leg& l = legs[i];
-    out += (i ? ", " : "") + std::string("{\"from\": ") + cityJson(net, l.from) +
-           ", \"to\": " + cityJson(net, l.to) + ", \"route_code\": " + std::to_string(l.routeCode) +
-           ", \"road\": " + jsonString(roadText(l.routeCode)) +
-           ", \"miles\": " + std::to_string(l.miles) +
-           ", \"minutes\": " + std::to_string(l.minutes) +
-           ", \"total_miles\": " + std::to_string(l.totalMiles) +
-           ", \"total_minutes\": " + std::to_string(l.totalMinutes) + "}";
-  }
-  const long long miles = legs.empty() ? 0 : legs.back().totalMiles;
-  const long long minutes = legs.empty() ? 0 : legs.back().totalMinutes;
-  out += "], \"miles\": " + std::to_string(miles) + ", \"minutes\": " + std::to_string(minutes) +
-         ", \"cost\": " + costJson(st, miles) + "}\n";
-  return out;
+std::string legJson(const RoadNetwork& net, const Leg& l) {
+  return std::string("{\"from\": ") + cityJson(net, l.from) + ", \"to\": " + cityJson(net, l.to) +
+         ", \"route_code\": " + std::to_string(l.routeCode) +
+         ", \"road\": " + jsonString(roadText(l.routeCode)) +
+         ", \"miles\": " + std::to_string(l.miles) + ", \"minutes\": " + std::to_string(l.minutes) +
+         ", \"total_miles\": " + std::to_string(l.totalMiles) +
+         ", \"total_minutes\": " + std::to_string(l.totalMinutes) + "}";
 }
 
-std::string tripCsv(const RoadNetwork& net, const std::vector<Leg>& legs) {
-  std::string out =
-      "from,from_state,to,to_state,road,route_code,miles,minutes,total_miles,"
-      "total_minutes\n";
-  for (const Leg& l : legs) {
-    out += csvField(net.name[size_t(l.from)]) + "," + csvField(net.state[size_t(l.from)]) + "," +
-           csvField(net.name[size_t(l.to)]) + "," + csvField(net.state[size_t(l.to)]) + "," +
-           csvField(roadText(l.routeCode)) + "," + std::to_string(l.routeCode) + "," +
-           std::to_string(l.miles) + "," + std::to_string(l.minutes) + "," +
-           std::to_string(l.totalMiles) + "," + std::to_string(l.totalMinutes) + "\n";
+constexpr const char* kCsvHeader =
+    "from,from_state,to,to_state,road,route_code,miles,minutes,total_miles,total_minutes\n";
+
+std::string legCsv(const RoadNetwork& net, const Leg& l) {
+  return csvField(net.name[size_t(l.from)]) + "," + csvField(net.state[size_t(l.from)]) + "," +
+         csvField(net.name[size_t(l.to)]) + "," + csvField(net.state[size_t(l.to)]) + "," +
+         csvField(roadText(l.routeCode)) + "," + std::to_string(l.routeCode) + "," +
+         std::to_string(l.miles) + "," + std::to_string(l.minutes) + "," +
+         std::to_string(l.totalMiles) + "," + std::to_string(l.totalMinutes) + "\n";
+}
+
+// Standard output in pieces of about a megabyte, so that a trip of many stops is written
+// as it is made instead of held whole.
+struct Streamed {
+  std::string pending;
+  void add(const std::string& text) {
+    pending += text;
+    if (pending.size() >= (1u << 20)) flush();
   }
-  return out;
+  void flush() {
+    writeOut(pending);
+    pending.clear();
+  }
+};
+
+// Every leg of the trip in order with the totals carried on, as the trip's leg list
+// gives them, one at a time.
+template <class F>
+void eachLeg(const RoadNetwork& net, const TripParts& parts, RoadClasses avoid, const Settings& st,
+             F&& f) {
+  LegCursor c;
+  startWalk(c);
+  c.avoid = avoid;
+  for (const std::vector<int16_t>& part : parts)
+    for (size_t i = 1; i < part.size(); ++i) {
+      c.city = part[i - 1];
+      c.next = part[i];
+      nextLeg(net, c, st.interstateMph, st.otherMph);
+      f(Leg{c.city, c.next, c.routeCode, c.legMiles,
+            static_cast<long long>(static_cast<int16_t>(c.legHours)) * 60 + c.legMinutes,
+            c.totalMiles,
+            static_cast<long long>(static_cast<int32_t>(c.totalHours)) * 60 + c.totalMinutes});
+    }
 }
 
 }  // namespace
@@ -164,39 +181,54 @@ int routeCommand(const std::vector<std::string>& args) {
     say(message);
     return kNoRoute;
   }
+  // Each part's output is made and written in turn; only the cities of the parts are
+  // kept, not the output of the whole trip.
+  Streamed out;
   LegCursor cursor;
-  std::string text;
   if (o.format == Format::Text) {
     for (const std::vector<int16_t>& part : parts)
       for (const std::string& line : tripListing(net, {part}, r.avoid, cursor, lo))
-        text += toUtf8(line) + "\n";
+        out.add(toUtf8(line) + "\n");
   }
   if (printer) {
     const std::string today = todayText();
     for (const std::vector<int16_t>& part : parts)
-      text += printoutText(st.printerCode, today, tripListing(net, {part}, r.avoid, cursor, lo));
+      out.add(printoutText(st.printerCode, today, tripListing(net, {part}, r.avoid, cursor, lo)));
   }
-  LegList list;
-  buildTripLegList(net, parts, r.avoid, cursor, list, st.interstateMph, st.otherMph,
-                   st.mileageRate);
-  std::vector<Leg> legs;
-  for (int e = 1; e < list.count; ++e) {
-    const LegEntry& l = list.entries[size_t(e)];
-    legs.push_back(Leg{l.city, list.entries[size_t(e) + 1].city, l.routeCode, l.legMiles,
-                       static_cast<long long>(l.legHours) * 60 + l.legMinutes, l.totalMiles,
-                       static_cast<long long>(l.totalHours) * 60 + l.totalMinutes});
+  if (o.format == Format::Json) {
+    std::string head =
+        std::string("{\"mode\": ") + (o.byTime ? "\"time\"" : "\"miles\"") + ", \"stops\": [";
+    for (size_t i = 0; i < stops.size(); ++i) head += (i ? ", " : "") + cityJson(net, stops[i]);
+    out.add(head + "], \"legs\": [");
+    long long miles = 0, minutes = 0;
+    bool first = true;
+    eachLeg(net, parts, r.avoid, st, [&](const Leg& l) {
+      out.add((first ? "" : ", ") + legJson(net, l));
+      first = false;
+      miles = l.totalMiles;
+      minutes = l.totalMinutes;
+    });
+    out.add("], \"miles\": " + std::to_string(miles) + ", \"minutes\": " + std::to_string(minutes) +
+            ", \"cost\": " + costJson(st, miles) + "}\n");
   }
-  if (o.format == Format::Json) text = tripJson(net, st, o.byTime, stops, legs);
-  if (o.format == Format::Csv) text = tripCsv(net, legs);
-  if (o.format == Format::Geojson)
-    text = routeGeojson(net, cfg.dataFileName, o.byTime, stops, legs);
-  if (o.format == Format::Svg) {
-    std::vector<int> route = {stops.front()};
-    for (const Leg& l : legs) route.push_back(l.to);
-    text = tripSvg(net, cfg.dataFileName, stops, route, legs.empty() ? 0 : legs.back().totalMiles,
-                   legs.empty() ? 0 : legs.back().totalMinutes);
+  if (o.format == Format::Csv) {
+    out.add(kCsvHeader);
+    eachLeg(net, parts, r.avoid, st, [&](const Leg& l) { out.add(legCsv(net, l)); });
   }
-  writeOut(text);
+  if (o.format == Format::Geojson || o.format == Format::Svg) {
+    std::vector<Leg> legs;
+    eachLeg(net, parts, r.avoid, st, [&](const Leg& l) { legs.push_back(l); });
+    if (o.format == Format::Geojson) {
+      out.add(routeGeojson(net, cfg.dataFileName, o.byTime, stops, legs));
+    } else {
+      std::vector<int> route = {stops.front()};
+      for (const Leg& l : legs) route.push_back(l.to);
+      out.add(tripSvg(net, cfg.dataFileName, stops, route,
+                      legs.empty() ? 0 : legs.back().totalMiles,
+                      legs.empty() ? 0 : legs.back().totalMinutes));
+    }
+  }
+  out.flush();
   return kOk;
 }
 
