@@ -1,5 +1,6 @@
 // A distance table of 100 cities against one whole route, both as talvorin-cli
-// processes on the same 32,767-city network. Each iteration runs the route and the
+// processes on the same 32,767-city network; and the table of every city of it, with
+// its time and the peak memory of the process. Each iteration runs the route and the
 // table one after the other and reports both times and their ratio, by wall clock and
 // by CPU time (user + system of the process). Each of the table's searches settles the
 // whole network, so its cost hardly depends on which cities it lists.
@@ -10,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +60,7 @@ Workplace& work() {
 struct Run {
   bool ok = false;
   double wall = 0, cpu = 0;  // seconds
+  long peakKb = 0;           // the largest resident set of the process
 };
 
 Run runCli(const std::vector<std::string>& args) {
@@ -83,6 +86,7 @@ Run runCli(const std::vector<std::string>& args) {
   r.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  r.peakKb = usage.ru_maxrss;
   return r;
 }
 
@@ -125,5 +129,36 @@ void BM_Table100AgainstRoute32767ByTime(benchmark::State& state) {
   tableAgainstRoute(state, true);
 }
 BENCHMARK(BM_Table100AgainstRoute32767ByTime)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every live city of the network (32,443 of them): the rows are written as they are
+// read from the figures of the trees, so the memory is that of the figures.
+void tableAll(benchmark::State& state, bool byTime) {
+  std::vector<std::string> table = {"table", "--all", "--format", "csv"};
+  if (byTime) table.push_back("--time");
+  work();
+  double wall = 0;
+  long peak = 0;
+  for (auto _ : state) {
+    const Run t = runCli(table);
+    if (!t.ok) {
+      state.SkipWithError("talvorin-cli failed (or refused the table on this machine)");
+      return;
+    }
+    wall += t.wall;
+    peak = std::max(peak, t.peakKb);
+  }
+  state.counters["table_s"] = wall / double(state.iterations());
+  state.counters["peak_mb"] = double(peak) / 1024.0;
+}
+
+void BM_TableAll32767(benchmark::State& state) {
+  tableAll(state, false);
+}
+BENCHMARK(BM_TableAll32767)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void BM_TableAll32767ByTime(benchmark::State& state) {
+  tableAll(state, true);
+}
+BENCHMARK(BM_TableAll32767ByTime)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

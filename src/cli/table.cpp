@@ -5,7 +5,8 @@
 // tree rooted at B, from A towards B. By time the two-pass rule compares the tree
 // rooted at B (read from A) with the one rooted at A (read from B, presented from A),
 // so every pair needs both of its cities' trees: each tree's figures for every listed
-// city are kept, the trees themselves are not.
+// city are kept (four bytes a pair by miles, ten by time), the trees themselves are not,
+// and the rows are written one at a time as they are read from the figures.
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,11 +23,16 @@ namespace {
 
 constexpr size_t kTextLimit = 60;
 
-// What one tree says about one listed city X.
-struct Reading {
-  int16_t cost = kUnreachedCost;  // the search's cost of X (miles or minutes)
-  long long towards = 0;          // the route's total read from X to the root
-  long long from = 0;             // and read from the root to X along the same links
+// What the trees say about the listed cities: for tree t (rooted at roots[t]) and the
+// listed city at place i, the route's total read from the city to the root (-1: no
+// route) and, by time, the search's cost and the total read from the root to the city.
+struct Readings {
+  size_t k = 0;
+  bool byTime = false;
+  std::vector<int32_t> towards;
+  std::vector<int16_t> cost;  // by time only
+  std::vector<int32_t> from;  // by time only
+  size_t at(size_t t, size_t i) const { return t * k + i; }
 };
 
 // Totals along the links of one tree, each city's computed once per tree.
@@ -84,76 +90,118 @@ std::string padLeft(const std::string& s, size_t width) {
   return std::string(width > s.size() ? width - s.size() : 0, ' ') + s;
 }
 
-std::string textTable(const RoadNetwork& net, bool byTime, const std::vector<int>& cities,
-                      const std::vector<std::vector<std::optional<long long>>>& rows) {
+// One entry of the table: the total of the route from cities[i] to cities[j], if any.
+struct Entries {
+  const Readings& rd;
+  const std::vector<int>& cities;
+  std::vector<size_t> treeOf;  // place in the list -> its city's tree
+
+  std::optional<long long> operator()(size_t i, size_t j) const {
+    if (cities[i] == cities[j]) return std::nullopt;
+    // route A B: the tree rooted at B, read from A ...
+    const size_t first = rd.at(treeOf[j], i);
+    const bool firstFound = rd.towards[first] >= 0;
+    if (!rd.byTime) return firstFound ? std::optional<long long>(rd.towards[first]) : std::nullopt;
+    // ... or, by time, the tree rooted at A read from B when its total is larger (a found
+    // route is never given up for a missing one).
+    const size_t second = rd.at(treeOf[i], j);
+    const bool secondFound = rd.towards[second] >= 0;
+    const bool keepSecond =
+        firstFound == secondFound ? rd.cost[second] > rd.cost[first] : secondFound;
+    if (!(keepSecond ? secondFound : firstFound)) return std::nullopt;
+    return keepSecond ? rd.from[second] : rd.towards[first];
+  }
+};
+
+// Standard output in pieces of about a megabyte.
+struct Streamed {
+  std::string pending;
+  void add(const std::string& text) {
+    pending += text;
+    if (pending.size() >= (1u << 20)) flush();
+  }
+  void flush() {
+    writeOut(pending);
+    pending.clear();
+  }
+};
+
+std::string cellText(const std::optional<long long>& e, bool byTime) {
+  return !e ? "-" : byTime ? hoursAndMinutes(*e) : std::to_string(*e);
+}
+
+void textTable(const RoadNetwork& net, bool byTime, const std::vector<int>& cities,
+               const Entries& entry, Streamed& out) {
   const size_t k = cities.size();
-  std::vector<std::vector<std::string>> cells(k);
   size_t cellWidth = std::to_string(k).size(), labelWidth = 0;
   for (size_t i = 0; i < k; ++i) {
     labelWidth = std::max(labelWidth, place(net, cities[i]).size());
-    for (const auto& e : rows[i]) {
-      cells[i].push_back(!e ? "-" : byTime ? hoursAndMinutes(*e) : std::to_string(*e));
-      cellWidth = std::max(cellWidth, cells[i].back().size());
-    }
+    for (size_t j = 0; j < k; ++j)
+      cellWidth = std::max(cellWidth, cellText(entry(i, j), byTime).size());
   }
   const size_t numberWidth = std::to_string(k).size();
-  std::string out = std::string(numberWidth + 2 + labelWidth, ' ');
-  for (size_t j = 0; j < k; ++j) out += "  " + padLeft(std::to_string(j + 1), cellWidth);
-  out += "\n";
+  std::string head = std::string(numberWidth + 2 + labelWidth, ' ');
+  for (size_t j = 0; j < k; ++j) head += "  " + padLeft(std::to_string(j + 1), cellWidth);
+  out.add(head + "\n");
   for (size_t i = 0; i < k; ++i) {
     const std::string label = place(net, cities[i]);
-    out += padLeft(std::to_string(i + 1), numberWidth) + "  " + toUtf8(label) +
-           std::string(labelWidth - label.size(), ' ');
-    for (const std::string& c : cells[i]) out += "  " + padLeft(c, cellWidth);
-    out += "\n";
+    std::string row = padLeft(std::to_string(i + 1), numberWidth) + "  " + toUtf8(label) +
+                      std::string(labelWidth - label.size(), ' ');
+    for (size_t j = 0; j < k; ++j) row += "  " + padLeft(cellText(entry(i, j), byTime), cellWidth);
+    out.add(row + "\n");
   }
-  return out;
 }
 
-std::string csvTable(const RoadNetwork& net, const std::vector<int>& cities,
-                     const std::vector<std::vector<std::optional<long long>>>& rows) {
-  std::string out = "city";
-  for (int c : cities) out.append(",").append(csvField(place(net, c)));
-  out += "\n";
+void csvTable(const RoadNetwork& net, const std::vector<int>& cities, const Entries& entry,
+              Streamed& out) {
+  std::string head = "city";
+  for (int c : cities) head.append(",").append(csvField(place(net, c)));
+  out.add(head + "\n");
   for (size_t i = 0; i < cities.size(); ++i) {
-    out += csvField(place(net, cities[i]));
-    for (const auto& e : rows[i]) {
-      out += ',';
-      if (e) out += std::to_string(*e);
+    std::string row = csvField(place(net, cities[i]));
+    for (size_t j = 0; j < cities.size(); ++j) {
+      row += ',';
+      if (const auto e = entry(i, j)) row += std::to_string(*e);
     }
-    out += "\n";
+    out.add(row + "\n");
   }
-  return out;
 }
 
-std::string jsonTable(const RoadNetwork& net, bool byTime, const std::vector<int>& cities,
-                      const std::vector<std::vector<std::optional<long long>>>& rows) {
-  std::string out =
+void jsonTable(const RoadNetwork& net, bool byTime, const std::vector<int>& cities,
+               const Entries& entry, Streamed& out) {
+  std::string head =
       std::string("{\"mode\": ") + (byTime ? "\"time\"" : "\"miles\"") + ", \"cities\": [";
-  for (size_t i = 0; i < cities.size(); ++i) out += (i ? ", " : "") + cityJson(net, cities[i]);
-  out += "], \"rows\": [";
-  for (size_t i = 0; i < rows.size(); ++i) {
-    out += i ? ", [" : "[";
-    for (size_t j = 0; j < rows[i].size(); ++j)
-      out += (j ? ", " : "") + (rows[i][j] ? std::to_string(*rows[i][j]) : std::string("null"));
-    out += "]";
+  for (size_t i = 0; i < cities.size(); ++i) {
+    head += (i ? ", " : "") + cityJson(net, cities[i]);
+    if (head.size() >= (1u << 20)) {
+      out.add(head);
+      head.clear();
+    }
   }
-  return out + "]}\n";
+  out.add(head + "], \"rows\": [");
+  for (size_t i = 0; i < cities.size(); ++i) {
+    std::string row = i ? ", [" : "[";
+    for (size_t j = 0; j < cities.size(); ++j) {
+      const auto e = entry(i, j);
+      row += (j ? ", " : "") + (e ? std::to_string(*e) : std::string("null"));
+    }
+    out.add(row + "]");
+  }
+  out.add("]}\n");
 }
 
-// rows[i][j]: the total of the route from cities[i] to cities[j], if there is one.
-std::vector<std::vector<std::optional<long long>>> distances(const RoadNetwork& net,
-                                                             const ConfigFile& cfg, bool byTime,
-                                                             RoadClasses avoid,
-                                                             const std::vector<int>& cities) {
-  // One tree per distinct city; readings[t][i] is tree t's reading of cities[i].
-  std::map<int, size_t> treeOf;
-  std::vector<int> roots;
-  for (int c : cities) {
-    if (treeOf.emplace(c, roots.size()).second) roots.push_back(c);
-  }
+// One search rooted at each distinct listed city, its figures for every listed city kept.
+Readings distances(const RoadNetwork& net, const ConfigFile& cfg, bool byTime, RoadClasses avoid,
+                   const std::vector<int>& cities, const std::vector<int>& roots) {
   const size_t k = cities.size();
-  std::vector<std::vector<Reading>> readings(roots.size(), std::vector<Reading>(k));
+  Readings rd;
+  rd.k = k;
+  rd.byTime = byTime;
+  rd.towards.assign(roots.size() * k, -1);
+  if (byTime) {
+    rd.cost.assign(roots.size() * k, int16_t(kUnreachedCost));
+    rd.from.assign(roots.size() * k, 0);
+  }
   std::vector<long long> towards(size_t(net.n) + 1), from(size_t(net.n) + 1);
   std::vector<uint32_t> stamp(size_t(net.n) + 1, 0);
   std::vector<int> path;
@@ -167,40 +215,17 @@ std::vector<std::vector<std::optional<long long>>> distances(const RoadNetwork& 
     for (size_t i = 0; i < k; ++i) {
       const int x = cities[i];
       if (x == roots[t]) continue;
-      Reading& rd = readings[t][i];
-      rd.cost = r.labels.cost[size_t(x)];
-      if (rd.cost >= kUnreachedCost) continue;
-      if (!w.walk(x, path)) {
-        rd.cost = kUnreachedCost;
-        continue;
+      const int16_t cost = r.labels.cost[size_t(x)];
+      if (cost >= kUnreachedCost || !w.walk(x, path)) continue;
+      const size_t at = rd.at(t, i);
+      rd.towards[at] = int32_t(towards[size_t(x)]);
+      if (byTime) {
+        rd.cost[at] = cost;
+        rd.from[at] = int32_t(from[size_t(x)]);
       }
-      rd.towards = towards[size_t(x)];
-      rd.from = from[size_t(x)];
     }
   }
-
-  std::vector<std::vector<std::optional<long long>>> rows(k,
-                                                          std::vector<std::optional<long long>>(k));
-  for (size_t i = 0; i < k; ++i) {
-    for (size_t j = 0; j < k; ++j) {
-      if (cities[i] == cities[j]) continue;
-      // route A B: the tree rooted at B, read from A ...
-      const Reading& first = readings[treeOf[cities[j]]][i];
-      const bool firstFound = first.cost < kUnreachedCost;
-      if (!byTime) {
-        if (firstFound) rows[i][j] = first.towards;
-        continue;
-      }
-      // ... or, by time, the tree rooted at A read from B when its total is larger (a
-      // found route is never given up for a missing one).
-      const Reading& second = readings[treeOf[cities[i]]][j];
-      const bool secondFound = second.cost < kUnreachedCost;
-      const bool keepSecond = firstFound == secondFound ? second.cost > first.cost : secondFound;
-      if (keepSecond ? secondFound : firstFound)
-        rows[i][j] = keepSecond ? second.from : first.towards;
-    }
-  }
-  return rows;
+  return rd;
 }
 
 }  // namespace
@@ -224,27 +249,42 @@ int tableCommand(const std::vector<std::string>& args) {
     throw Failure{kUsageError, "a text table holds at most " + std::to_string(kTextLimit) +
                                    " cities (this one has " + std::to_string(cities.size()) +
                                    "); --format csv or --format json take any number"};
-  // Every pair keeps a reading, an entry and its text: a table that cannot fit in half
-  // the memory is refused up front instead of being left to the out-of-memory killer.
-  const double pairs = double(cities.size()) * double(cities.size());
-  const double need = pairs * double(sizeof(Reading) + sizeof(std::optional<long long>) + 8);
+  // One tree per distinct city.
+  std::map<int, size_t> treeIndex;
+  std::vector<int> roots;
+  std::vector<size_t> treeOf;
+  for (int c : cities) {
+    const auto [it, added] = treeIndex.emplace(c, roots.size());
+    if (added) roots.push_back(c);
+    treeOf.push_back(it->second);
+  }
+  // Every pair keeps its figures (the rows are written as they are read, not held): a
+  // table whose figures cannot fit in half the memory is refused up front instead of
+  // being left to the out-of-memory killer.
+  const double perPair = o.byTime ? 10 : 4;
+  const double need = double(roots.size()) * double(cities.size()) * perPair;
   const double have = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGE_SIZE));
   if (have > 0 && need > have / 2)
     throw Failure{kUsageError, "a table of " + std::to_string(cities.size()) +
                                    " cities needs about " + std::to_string(long(need / 1e6)) +
                                    " MB of memory, more than half of the " +
                                    std::to_string(long(have / 1e6)) + " MB here"};
-  std::vector<std::vector<std::optional<long long>>> rows;
+  Readings rd;
   try {
-    rows = distances(net, cfg, o.byTime, avoidedClasses(o, cfg), cities);
+    rd = distances(net, cfg, o.byTime, avoidedClasses(o, cfg), cities, roots);
   } catch (const std::bad_alloc&) {
     throw Failure{kFileError, "a table of " + std::to_string(cities.size()) +
                                   " cities needs more memory than there is"};
   }
-  std::string out = o.format == Format::Json  ? jsonTable(net, o.byTime, cities, rows)
-                    : o.format == Format::Csv ? csvTable(net, cities, rows)
-                                              : textTable(net, o.byTime, cities, rows);
-  writeOut(out);
+  const Entries entry{rd, cities, std::move(treeOf)};
+  Streamed out;
+  if (o.format == Format::Json)
+    jsonTable(net, o.byTime, cities, entry, out);
+  else if (o.format == Format::Csv)
+    csvTable(net, cities, entry, out);
+  else
+    textTable(net, o.byTime, cities, entry, out);
+  out.flush();
   return kOk;
 }
 

@@ -180,15 +180,15 @@ TEST_F(LongTable, TextHoldsAtMostSixtyCities) {
   EXPECT_EQ(rows[61][61], "");
 }
 
-// Every live city of a 32,767-city network: about 50 GB of pairs.
+// Every live city of a 32,767-city network by time: ten bytes a pair, about 10.7 GB.
 struct HugeTable : testing::CliFixture {
   void SetUp() override { prepare(fixtures::generateNetwork({.cities = 32767, .seed = 1}).dat); }
 };
 
 TEST_F(HugeTable, TooLargeForTheMemoryIsRefusedBeforeAnySearch) {
   const double have = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGE_SIZE));
-  if (32767.0 * 32767.0 * 40 <= have / 2) GTEST_SKIP() << "this machine holds the whole table";
-  const CliResult r = run({"table", "--all", "--format", "csv"});
+  if (32767.0 * 32767.0 * 10 <= have / 2) GTEST_SKIP() << "this machine holds the whole table";
+  const CliResult r = run({"table", "--all", "--time", "--format", "csv"});
   EXPECT_EQ(r.exit, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("a table of 32767 cities needs about"), std::string::npos) << r.err;
