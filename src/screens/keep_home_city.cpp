@@ -19,24 +19,10 @@ void showOnRow(App& app, const std::string& text) {
   locate(s, kQuestionRow, std::min(int(text.size()) + 1, kCols));
 }
 
-// Y (true), or N or Esc (false), in either case; other keys ring.
 bool yesOrNo(App& app, const std::string& question) {
-  Tui& t = app.tui;
-  Screen& s = t.screen;
   showOnRow(app, question + " ");
-  const bool cursorWas = s.cursorVisible;
-  s.cursorVisible = true;
-  bool yes = false;
-  for (;;) {
-    const std::string k = upperCase(waitKey(t));
-    if (k == "Y" || k == "N" || k == "\x1b") {
-      yes = k == "Y";
-      break;
-    }
-    beep(t);
-  }
-  s.cursorVisible = cursorWas;
-  printClipped(s, kQuestionRow, 1, std::string(kCols, ' '));
+  const bool yes = waitYesOrNo(app.tui);
+  printClipped(app.tui.screen, kQuestionRow, 1, std::string(kCols, ' '));
   return yes;
 }
 

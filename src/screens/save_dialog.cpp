@@ -69,22 +69,8 @@ std::string shownName(const App& app, const std::filesystem::path& path) {
 
 // "NAME exists. Replace it (Y/N)?" on the message row: Y replaces, N or Esc does not.
 bool replaceExisting(App& app, const std::string& name) {
-  Tui& t = app.tui;
-  Screen& s = t.screen;
   message(app, name + " exists. Replace it (Y/N)? ");
-  const bool cursorWas = s.cursorVisible;
-  s.cursorVisible = true;
-  bool yes = false;
-  for (;;) {
-    const std::string k = upperCase(waitKey(t));
-    if (k == "Y" || k == "N" || k == "\x1b") {
-      yes = k == "Y";
-      break;
-    }
-    beep(t);
-  }
-  s.cursorVisible = cursorWas;
-  return yes;
+  return waitYesOrNo(app.tui);
 }
 
 }  // namespace

@@ -158,6 +158,23 @@ std::string waitKey(Tui& t) {
   }
 }
 
+bool waitYesOrNo(Tui& t) {
+  Screen& s = t.screen;
+  const bool cursorWas = s.cursorVisible;
+  s.cursorVisible = true;
+  bool yes = false;
+  for (;;) {
+    const std::string k = keys::upperKey(waitKey(t));
+    if (k == "Y" || k == "N" || k == keys::Esc) {
+      yes = k == "Y";
+      break;
+    }
+    beep(t);
+  }
+  s.cursorVisible = cursorWas;
+  return yes;
+}
+
 void beep(Tui& t) {
   if (t.console) t.console->beep();
 }

@@ -443,9 +443,9 @@ struct TerminalConsole : Console {
       view = laid;
       shownBorder = s.border;
       ::werase(stdscr);
-      drawBorder(s.border);
       full = true;
     }
+    if (full) drawBorder(s.border);
     if (full || s.version != shownVersion) {
       for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < width; ++c) {

@@ -184,6 +184,9 @@ InputEvent waitEvent(Tui& t, const EventWait& w = {});
 MouseState waitRelease(Tui& t, MouseButton b = MouseButton::Left);
 // A key, or the left button pressed and let go.
 void waitKeyOrClick(Tui& t);
+// The answer to a (Y/N) question already printed, with the cursor shown after it: Y is
+// yes, N or Esc no, in either case; any other key rings and the question stays.
+bool waitYesOrNo(Tui& t);
 
 // Prompted line input: prints prompt (and "? " when question is set), reads an edited
 // line up to Enter with echo, then moves to the start of the next row.

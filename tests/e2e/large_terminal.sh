@@ -43,10 +43,5 @@ e2e_type "y"
 e2e_wait_for "Route From Boston, MA"
 click_text "SPACE BAR TO CONTINUE"
 e2e_wait_for "Select Starting city"
-e2e_type "q"
-e2e_wait_for "Do you REALLY want to Quit Talvorin PC?"
-e2e_type "y"
-status=$(e2e_wait_exit)
-[[ "$status" == 0 ]] || e2e_fail "exit status $status after quitting"
-e2e_finish
+quit_with y
 echo "large_terminal: ok"

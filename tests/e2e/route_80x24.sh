@@ -69,10 +69,5 @@ e2e_wait_for "Route From Albany, NY"
 e2e_wait_for "PRINT, MORE, RETURN"
 e2e_type "r"
 e2e_wait_for "Select Starting city"
-e2e_type "q"
-e2e_wait_for "Do you REALLY want to Quit Talvorin PC?"
-e2e_type "y"
-status=$(e2e_wait_exit)
-[[ "$status" == 0 ]] || e2e_fail "exit status $status after quitting"
-e2e_finish
+quit_with y
 echo "route_80x24: ok"

@@ -62,10 +62,5 @@ e2e_wait_for "Do you REALLY want to Quit Talvorin PC?"
 e2e_type "N"
 e2e_wait_gone "Do you REALLY want to Quit"
 first_leg Town01
-e2e_type "q"
-e2e_wait_for "Do you REALLY want to Quit Talvorin PC?"
-e2e_type "y"
-status=$(e2e_wait_exit)
-[[ "$status" == 0 ]] || e2e_fail "exit status $status after quitting"
-e2e_finish
+quit_with y
 echo "route_keys: ok"

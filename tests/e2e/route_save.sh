@@ -59,12 +59,7 @@ e2e_wait_for "OHIO.TLV exists. Replace it (Y/N)?"
 e2e_type "Y"
 e2e_wait_for "Saved as OHIO.TLV"
 grep -q "Route From Albany, NY" "$work/OHIO.TLV" || e2e_fail "OHIO.TLV not replaced after Y"
-e2e_type "q"
-e2e_wait_for "Do you REALLY want to Quit Talvorin PC?"
-e2e_type "y"
-status=$(e2e_wait_exit)
-[[ "$status" == 0 ]] || e2e_fail "exit status $status after quitting"
-e2e_finish
+quit_with y
 
 # The spooler named, but no lp command on the path.
 e2e_start "$work" env TALVORIN_PRINTER=lp PATH=/nonexistent "$bin" "/C"
@@ -73,10 +68,5 @@ e2e_type "p"
 e2e_wait_for "The lp command is not installed"
 e2e_keys Escape
 e2e_wait_gone "The lp command is not installed"
-e2e_type "q"
-e2e_wait_for "Do you REALLY want to Quit Talvorin PC?"
-e2e_keys Enter
-status=$(e2e_wait_exit)
-[[ "$status" == 0 ]] || e2e_fail "exit status $status after quitting"
-e2e_finish
+quit_with Enter
 echo "route_save: ok"
