@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A new user's first start: the build installed into a fresh prefix, then talvorin in an
 # empty directory, Enter on the missing-configuration report, the installer's questions
-# answered with Enter (the sample network copied), and the program it hands over to
-# planning a route.
+# answered with Enter (the sample network copied, stray bytes typed and taken back at
+# the first), and the program it hands over to planning a route.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 unset TALVORIN
@@ -27,6 +27,10 @@ e2e_start "$work" "$prefix/bin/talvorin"
 e2e_wait_for "Since the configuration file was not found"
 e2e_keys Enter
 e2e_wait_for "Talvorin PC Installation"
+# Bytes that are not UTF-8 are characters of the reply, not the end of the terminal.
+e2e_wait_for "Display type (<ENTER>=Color)?"
+e2e_tmux send-keys -t "$E2E_SESSION" -H e9 ff
+e2e_keys BSpace BSpace
 for prompt in "Display type (<ENTER>=Color)?" \
   "Printer type (<ENTER>=IBM Proprinter (or compatible))?" \
   "Data file name (<ENTER>=TALVORIN)?" "Mileage rate (<ENTER>=none)?" \
