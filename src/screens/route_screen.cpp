@@ -15,6 +15,7 @@
 #include "screens/scroll_box.h"
 #include "textio/textio.h"
 #include "ui/keys.h"
+#include "ui/terminal_codec.h"
 
 namespace tv {
 
@@ -161,9 +162,12 @@ void drawNoRoute(App& app) {
   const auto [from, to] = noRoutePair(app);
   setScreenColors(app, 14, 1);
   if (avoidanceBlocks(net, app.searchMode, from, to, app.route.avoid)) {
-    printClipped(
-        s, 6, 5,
-        noRouteWithoutText(app.route.avoid, routeCityText(net, from), routeCityText(net, to)));
+    // Many avoided classes and two long names run past the edge: broken at blanks,
+    // within the rule above the legs.
+    const std::string text =
+        noRouteWithoutText(app.route.avoid, routeCityText(net, from), routeCityText(net, to));
+    int row = 6;
+    for (const std::string& line : term::wrapText(text, kCols - 8)) printClipped(s, row++, 5, line);
   } else {
     printClipped(s, 6, 5, kNoRouteText);
     if (tripShown(app))

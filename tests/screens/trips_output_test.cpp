@@ -232,6 +232,13 @@ TEST(AvoidedRoute, NoRouteMessages) {
       {tolls, 1, 4, {}, std::string("    ") + kNoRouteText, ""},  // not for the classes
       {tolls, 0, 0, {1, 2, 3}, "    No route without turnpikes between Bb, MA and Cc, NY", ""},
       {0, 0, 0, {1, 2, 4}, std::string("    ") + kNoRouteText, "    Between Bb, MA and Dd, NY"},
+      // Every class avoided: the message runs on to the next row at a blank.
+      {kAllRoadClasses,
+       1,
+       3,
+       {},
+       "    No route without Interstates, US routes, state routes, turnpikes, ramps",
+       "    and other roads between Aa, MA and Cc, NY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row6);
