@@ -77,7 +77,10 @@ void selectionHelp(App& app, const std::string& /*key*/) {
   windowPrint(t, PrintMode::Clip, keyLine(" Re-Run Last Route - R ", " Find a City --------- /"));
   windowPrint(t, PrintMode::Clip, keyLine(" Back a Step ----- Esc ", " Map of Last Route --- G"));
   windowPrint(t, PrintMode::Clip, keyLine(" Trip With Stops --- T ", " Roads to Avoid ------ V"));
+  windowPrint(t, PrintMode::Clip, "");
   windowLine(t, 10);
+  // F2 acts only on a trip's stop lists, where the screen shows it as well.
+  windowPrint(t, PrintMode::Clip, " End the Trip on a Stop List ---------------- F2");
   buttonOpen(t, 1, 2, "CLOSE", 12, 20, 1, 0, 1);
   closeButtonDialog(t);
   windowClose(t, 0);

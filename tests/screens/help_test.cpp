@@ -62,6 +62,9 @@ TEST(HelpWindows, SelectionHelpRows) {
     EXPECT_EQ(f.cell(10 + int(i), 40).bg, 4);
   }
   EXPECT_EQ(f.cols(kSelection.ruleRow, 29, 77), std::string(49, '\xC4'));
+  // Below the rule, the key of the trip's stop lists.
+  EXPECT_EQ(f.cols(kSelection.ruleRow + 1, 29, 77),
+            " End the Trip on a Stop List ---------------- F2 ");
   EXPECT_EQ(f.cols(kSelection.closeRow, 48, 56), "[ CLOSE ]");
   EXPECT_NE(f.row(9).find("-Help Window-"), std::string::npos);
   EXPECT_EQ(currentWindow(f.app.tui), 2);
