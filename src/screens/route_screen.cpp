@@ -62,8 +62,10 @@ void drawHeading(App& app) {
                 routeCityText(net, app.route.headingStart));
     centred(s, 2, "To " + routeCityText(net, app.route.headingEnd));
   }
-  // The empty row below the heading names the classes the search left out.
+  // The empty row below the heading names the classes the search left out. A terminal
+  // one row short leaves it out rather than the heading or the speeds.
   if (app.route.avoid != 0) centred(s, 3, avoidingText(app.route.avoid));
+  s.spareRow = 3;
   printClipped(s, 4, 5, "CITY");
   printClipped(s, 4, 27, "ROUTE");
   printClipped(s, 4, 38, "DISTANCE");

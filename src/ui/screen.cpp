@@ -41,6 +41,7 @@ void clearScreen(Screen& s) {
   s.col = 1;
   s.pendingWrap = false;
   s.lastRow = 0;
+  s.spareRow = 0;
   touch(s);
 }
 

@@ -41,6 +41,9 @@ struct Screen {
   // The row written last: a terminal one row short keeps it in sight when it must cut
   // row 1 or row 25 (ui/viewport.h).
   int lastRow = 0;
+  // A row the screen lets go first there when no row is blank (the route screen's row
+  // 3, which holds only what the search left out); 0 for none. Cleared with the screen.
+  int spareRow = 0;
 };
 
 // Mouse state as the program sees it. Columns are always on the 80-column scale:

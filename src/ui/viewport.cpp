@@ -39,6 +39,10 @@ Viewport layoutViewport(const Screen& s, int lines, int cols) {
       return v;
     }
   }
+  if (s.spareRow >= 1 && s.spareRow <= kRows && s.spareRow != keep) {
+    v.skipped = s.spareRow;
+    return v;
+  }
   v.top = keep == kRows ? -1 : 0;
   return v;
 }

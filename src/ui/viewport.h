@@ -22,8 +22,9 @@ struct Viewport {
 
 // On 25 rows or more the whole screen, centred. On 24 rows a row that is blank from
 // edge to edge (one colour, no character) is left out, the topmost such row that is not
-// the row to keep in sight; with no such row, rows 1 to 24 show, or rows 2 to 25 when
-// the row to keep (the cursor's when it shows, else the row written last) is row 25.
+// the row to keep in sight; with no such row the screen's spare row, if it has one, and
+// else rows 1 to 24 show, or rows 2 to 25 when the row to keep (the cursor's when it
+// shows, else the row written last) is row 25.
 Viewport layoutViewport(const Screen& s, int lines, int cols);
 // The terminal row (from 0) that shows screen row (from 1), or -1 when it is not shown.
 int terminalRowOf(const Viewport& v, int row);

@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "cities/index.h"
 #include "config/config.h"
+#include "routing/road_class.h"
 #include "routing/search.h"
 #include "screens/city_app.h"
 #include "screens/route_fixture.h"
@@ -194,6 +195,25 @@ TEST(ShortTerminal, ClicksLandOnTheScreenRowTheTerminalShows) {
     testing::runUntilIdle([&] { next = routeKeys(f.app); });
     EXPECT_EQ(next, Next::NewRoute);
   }
+}
+
+// With roads avoided, row 3 names them; on the last page of a paged route no row is
+// blank, and a terminal one row short lets that row go, keeping the heading and speeds.
+TEST(ShortTerminal, TheRouteScreenLetsTheAvoidedRoadsLineGoFirst) {
+  testing::RouteFixture f;
+  f.console.lines = kRows - 1;
+  f.setNetwork(testing::chainTowns(14, [](int) { return 10; }));
+  f.app.route.start = 1;
+  f.app.route.end = 14;
+  f.app.route.avoid = classBit(RoadClass::Turnpike);
+  findRoute(f.app.network, SearchMode::Mileage, f.app.route);
+  f.key("End");
+  testing::runUntilIdle([&] { showRoute(f.app); });
+  ASSERT_NE(f.row(3), "");
+  ASSERT_NE(f.row(19), "");  // the totals: no blank row left
+  EXPECT_EQ(f.console.view.skipped, 3);
+  EXPECT_EQ(terminalRowText(f.console, 1), f.row(1));
+  EXPECT_EQ(terminalRowText(f.console, 24), f.row(25));
 }
 
 // On a larger terminal the screen sits in the middle and clicks are mapped by the same

@@ -42,6 +42,13 @@ TEST(Viewport, LayoutBySizeAndScreen) {
   Screen twoColours = markedExcept({3, 7});
   setColor(twoColours, 7, 1);
   putCell(twoColours, 3, 80, ' ');  // row 3 is blank but not of one colour
+  Screen spare = markedExcept({});
+  spare.spareRow = 3;
+  Screen spareKept = spare;
+  locate(spareKept, 3, 1);
+  spareKept.cursorVisible = true;
+  Screen spareAndBlank = markedExcept({12});
+  spareAndBlank.spareRow = 3;
   Screen braille = markedExcept({3, 9});
   putBraille(braille, 3, 5, 0x41);
   const Case cases[] = {
@@ -62,6 +69,9 @@ TEST(Viewport, LayoutBySizeAndScreen) {
       {"the cursor's blank row stays", cursorOnTheBlankRow, 24, 80, {24, 80, true, 0, 0, 0}},
       {"the row written last on 25", last25, 24, 80, {24, 80, true, -1, 0, 0}},
       {"two colours are not blank", twoColours, 24, 80, {24, 80, true, 0, 0, 7}},
+      {"no blank row: the spare row", spare, 24, 80, {24, 80, true, 0, 0, 3}},
+      {"not when it is the row to keep", spareKept, 24, 80, {24, 80, true, 0, 0, 0}},
+      {"a blank row before the spare one", spareAndBlank, 24, 80, {24, 80, true, 0, 0, 12}},
       {"braille dots are not blank", braille, 24, 80, {24, 80, true, 0, 0, 9}},
   };
   for (const Case& c : cases) {
