@@ -66,13 +66,13 @@ struct MonkeyConsole : Console {
   int pick(int n) { return int(rng() % unsigned(n)); }
 
   std::string randomKey() {
-    static const char* kNamed[] = {"Enter", "Esc",   "Tab",   "Backspace", "Up",    "Down",
-                                   "Left",  "Right", "PgUp",  "PgDn",      "Home",  "End",
-                                   "F1",    "F10",   "Alt-F", "Alt-U",     "Alt-Q", "Alt-H",
-                                   "Space", "Enter", "Esc",   "Down",      "Enter", "Up"};
+    static const char* kNamed[] = {
+        "Enter", "Esc",   "Tab",   "Backspace", "Up",   "Down",  "Left",  "Right", "PgUp",
+        "PgDn",  "Home",  "End",   "F1",        "F2",   "F10",   "Alt-F", "Alt-U", "Alt-Q",
+        "Alt-H", "Space", "Enter", "Esc",       "Down", "Enter", "Up"};
     const int r = pick(10);
     if (r < 4) return keyCode(kNamed[pick(int(std::size(kNamed)))]);
-    if (r < 6) return std::string(1, "yYnNqQcCsSpPoOrRmM"[pick(18)]);
+    if (r < 6) return std::string(1, "yYnNqQcCsSpPoOrRmMTVG"[pick(21)]);
     if (r < 8) return std::string(1, "0123456789.-"[pick(12)]);
     return std::string(1, char(32 + pick(95)));
   }
