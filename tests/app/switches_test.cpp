@@ -89,8 +89,8 @@ TEST(UnixSwitches, UsageNamesTheSwitchesTheEnvironmentTheFilesAndTheCompanion) {
   const std::string usage = programUsage("/opt/talvorin/talvorin-cli");
   for (const char* part :
        {"Usage: talvorin", "/?", "/I", "/C", "/S", "--help", "--version", "TALVORIN ",
-        "TALVORIN_PRINTER", "TALVORIN.CFG", "DEFCIT.DAT", ".DAT", ".TIM", ".CTY", ".TLV",
-        "TALVORIN.PRN", "talvorin-cli:\n  /opt/talvorin/talvorin-cli\n"})
+        "TALVORIN_PRINTER", "TALVORIN.CFG", "road classes to avoid", "DEFCIT.DAT", ".DAT", ".TIM",
+        ".CTY", ".GEO", ".TLV", "TALVORIN.PRN", "talvorin-cli:\n  /opt/talvorin/talvorin-cli\n"})
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   EXPECT_NE(programUsage("").find("talvorin-cli:\n  not found beside this program\n"),
             std::string::npos);
