@@ -374,6 +374,10 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
     EXPECT_EQ(r.exit, 0);
     EXPECT_EQ(r.out.rfind("Usage: talvorin-cli", 0), 0u);
     EXPECT_EQ(r.err, "");
+    // Every line fits an 80-column terminal.
+    size_t at = 0;
+    for (size_t end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+      EXPECT_LE(end - at, 80u) << r.out.substr(at, end - at);
   }
   EXPECT_EQ(run({"route", "--help"}).exit, 0);
   Result v = run({"--version"});
