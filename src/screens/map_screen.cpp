@@ -289,6 +289,18 @@ void drawMap(App& app, const MapTrip& trip, const MapData& data) {
       }
 
   titleRow(app, tripTitle(app, trip));
+  // A terminal one row short lets go of a map row with no city of the route and no
+  // name on it: the bottom row first, then the top one, then inwards.
+  const bool noteRow = haveCoords && !unplaced.empty();
+  for (int k = 0; k < kMapRows && s.spareRow == 0; ++k) {
+    const int row = k % 2 == 0 ? kRows - k / 2 : kTopRow + k / 2;
+    const auto& kept = labels.kept[size_t(row)];
+    const auto& used = labels.used[size_t(row)];
+    const bool needed = (row == kRows && noteRow) ||
+                        std::find(kept.begin(), kept.end(), true) != kept.end() ||
+                        std::find(used.begin(), used.end(), true) != used.end();
+    if (!needed) s.spareRow = row;
+  }
   if (data.load == GeoLoad::Missing) {
     drawNotice(app,
                {"There is no coordinates file " + data.fileName + ",",

@@ -17,6 +17,7 @@
 #include "screens/route_screen.h"
 #include "support/scratch_dir.h"
 #include "ui/terminal_codec.h"
+#include "ui/viewport.h"
 
 namespace tv {
 namespace {
@@ -280,6 +281,41 @@ TEST(MapScreen, WithoutARouteTheMapSaysSo) {
   MapFixture f;
   EXPECT_TRUE(testing::runUntilIdle([&] { runMenuCommand(f.app, 2, 6, ""); }));
   EXPECT_NE(f.row(1).find("No route yet"), std::string::npos) << f.row(1);
+}
+
+// A terminal of 24 rows shows all but one row of the map: never the row of a city of the
+// route, of a name, or of the line that names a city without coordinates. Key West lies
+// on the bottom row of the whole country, Seattle near the top.
+TEST(MapScreen, OnTwentyFourRowsEveryCityOfTheRouteAndItsNameStayInSight) {
+  const Place ends[] = {{"Seattle", "WA", 47.606, -122.332}, {"Key West", "FL", 24.555, -81.780}};
+  struct Case {
+    const char* name;
+    std::string geo;
+    const char* says;  // on the row that must stay
+  };
+  const Case cases[] = {
+      {"both ends placed", "2\r\n1, 47.60600, -122.33200\r\n2, 24.55500, -81.78000\r\n",
+       "Key West, FL"},
+      {"Seattle without coordinates", "2\r\n2, 24.55500, -81.78000\r\n",
+       "No coordinates for Seattle, WA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapFixture f;
+    std::vector<FixtureTown> towns;
+    for (const Place& p : ends) towns.push_back({p.name, p.state, {}});
+    towns[0].roads.push_back({2, 70, 3300});
+    towns[1].roads.push_back({1, 70, 3300});
+    f.setNetwork(towns);
+    f.dir.write("TALVORIN.GEO", c.geo);
+    f.mapOf(1, 2);
+    const Viewport v = layoutViewport(f.app.tui.screen, 24, 80);
+    for (int row = 1; row <= kRows; ++row) {
+      if (terminalRowOf(v, row) >= 0) continue;
+      EXPECT_EQ(f.row(row).find(c.says), std::string::npos) << "row " << row << "\n" << f.picture();
+      EXPECT_EQ(f.row(row).find("Seattle, WA"), std::string::npos) << "row " << row;
+    }
+  }
 }
 
 }  // namespace
