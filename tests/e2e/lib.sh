@@ -19,7 +19,10 @@ fi
 set -euo pipefail
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/talvorin-e2e.XXXXXX")
-E2E_SOCKET="talvorin-e2e-$$"
+# Socket names carry the scratch directory's random part: a process number alone comes
+# round again, and then meets a server that an earlier run left behind.
+E2E_SOCKET="talvorin-e2e-${E2E_TMP##*.}"
+E2E_SOCKETS=()
 E2E_SESSION="t"
 E2E_TERM="${E2E_TERM:-tmux-256color}"
 E2E_TIMEOUT="${E2E_TIMEOUT:-10}"
@@ -39,8 +42,13 @@ CONF
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_TMP/tmux.conf" "$@"; }
 
+# Every server this test started goes, not only the last one: a pane stays after its
+# program ends, and so would its server.
 e2e_cleanup() {
-  e2e_tmux kill-server >/dev/null 2>&1 || true
+  local socket
+  for socket in "${E2E_SOCKETS[@]}"; do
+    tmux -L "$socket" -f "$E2E_TMP/tmux.conf" kill-server >/dev/null 2>&1 || true
+  done
   rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
@@ -67,7 +75,8 @@ e2e_start() {
   # Every start gets a tmux server of its own: a new server on the socket of one that is
   # still shutting down can exit at once ("server exited unexpectedly").
   E2E_STARTS=$((${E2E_STARTS:-0} + 1))
-  E2E_SOCKET="talvorin-e2e-$$-$E2E_STARTS"
+  E2E_SOCKET="talvorin-e2e-${E2E_TMP##*.}-$E2E_STARTS"
+  E2E_SOCKETS+=("$E2E_SOCKET")
   : >"$E2E_TMP/stderr.log"
   rm -f "$E2E_TMP/exit_status"
   # The exit status is written by the pane's shell: tmux can mark a pane dead before it
