@@ -45,7 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const int c = tv::cli::resolveCity(net, arg);
     if (c < 1 || c > net.n || net.count[size_t(c)] == 0) __builtin_trap();
-    if (arg != std::to_string(c) && !namedBy(net, c, arg) &&
+    // A number names its city with leading zeros too ("01").
+    const bool number =
+        !arg.empty() && arg.size() <= 6 && arg.find_first_not_of("0123456789") == std::string::npos;
+    if (!(number && std::stol(arg) == c) && !namedBy(net, c, arg) &&
         !namedBy(net, c, tv::cli::fromUtf8(arg)))
       __builtin_trap();
   } catch (const tv::cli::Failure& f) {
