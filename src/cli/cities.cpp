@@ -278,11 +278,16 @@ int citiesCommand(const std::vector<std::string>& args) {
   const RoadNetwork& net = loadData(cfg.dataFileName);
   const std::vector<int> found = containing(net, forms(pattern));
   if (found.empty()) {
+    // JSON, CSV and GeoJSON readers get a document all the same: an empty list, a
+    // header alone, a collection without features (which needs the coordinates file as
+    // any GeoJSON does).
+    std::string empty;
+    if (o.format == Format::Json) empty = "{\"cities\": []}\n";
+    if (o.format == Format::Csv) empty = "city,name,state\n";
+    if (o.format == Format::Geojson) empty = citiesGeojson(net, cfg.dataFileName, found);
     say(pattern.empty() ? std::string("the network has no cities")
                         : "no city matches " + excerpt(pattern));
-    // JSON and CSV readers get a document all the same: an empty list, a header alone.
-    if (o.format == Format::Json) writeOut("{\"cities\": []}\n");
-    if (o.format == Format::Csv) writeOut("city,name,state\n");
+    writeOut(empty);
     return kNoMatch;
   }
   if (o.format == Format::Geojson) {

@@ -151,7 +151,11 @@ TEST_F(Geojson, CitiesArePoints) {
   }
   EXPECT_EQ(numbers, (std::vector<long long>{1, 2, 3, 4}));  // Ghost is deleted
   EXPECT_EQ(parseJson(run({"cities", "--format=geojson"}).out)["features"].items.size(), 10u);
-  EXPECT_EQ(run({"cities", "--format", "geojson", "Nowhere"}).exit, 1);
+  // No match: exit 1, and still a collection a map tool reads.
+  const CliResult none = run({"cities", "--format", "geojson", "Nowhere"});
+  EXPECT_EQ(none.exit, 1);
+  EXPECT_EQ(parseJson(none.out)["type"].text, "FeatureCollection");
+  EXPECT_EQ(parseJson(none.out)["features"].items.size(), 0u);
 }
 
 TEST_F(Geojson, WithoutCoordinatesItSaysSo) {
