@@ -3,13 +3,16 @@
 // the great-circle miles between the two cities.
 //
 //   cd tools && npm ci && node pair_scan.mjs [--cli PATH] [--worst N] [--city "Name, ST"]
-//       [--table CSV] [--groups DIR] [--cities FILE] [path/to/TALVORIN.DAT]
+//       [--table CSV] [--groups DIR] [--cities FILE] [--max-unexplained N]
+//       [path/to/TALVORIN.DAT]
 //
 // It prints the median ratio and the shares of pairs over 1.4, 1.5 and 2.0, the
 // explained detour groups with the pairs each covers, and the worst pairs that no group
 // explains. Exit status 1 when a limit is broken: a median over 1.22, more than 1.5% of
 // the pairs over 1.5, a pair over 1.5 that no group explains, a group that explains no
-// pair, a city without coordinates or a pair without a route.
+// pair, a city without coordinates or a pair without a route. --max-unexplained N lets
+// up to N unexplained pairs pass (still listed), for a network whose remaining pairs are
+// being worked down: the count may only fall.
 //
 // Detour groups are read from tools/network/detour_groups*.txt (or --groups DIR), one a
 // line: "NAME | SIDE | SIDE | REASON". A side is "*" (every city) or cities as
@@ -32,12 +35,21 @@ function option(name, fallback) {
   const i = args.indexOf(name);
   return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
 }
-const withValue = new Set(["--cli", "--worst", "--city", "--table", "--groups", "--cities"]);
+const withValue = new Set([
+  "--cli",
+  "--worst",
+  "--city",
+  "--table",
+  "--groups",
+  "--cities",
+  "--max-unexplained",
+]);
 const positional = args.filter((a, i) => !a.startsWith("--") && !withValue.has(args[i - 1]));
 const datPath = path.resolve(positional[0] ?? path.join(root, "data", "TALVORIN.DAT"));
 const groupsDir = option("--groups", path.join(here, "network"));
 const worstCount = Number(option("--worst", "40"));
 const onlyCity = option("--city", null);
+const maxUnexplained = Number(option("--max-unexplained", "0"));
 
 let problems = 0;
 function problem(text) {
@@ -195,7 +207,12 @@ if (!(median <= LIMITS.median)) problem(`the median ${median.toFixed(3)} is over
 if (count(LIMITS.over) > LIMITS.share * n) {
   problem(`${pct(count(LIMITS.over), n)} of the pairs are over ${LIMITS.over} (at most ${LIMITS.share * 100}%)`);
 }
-if (unexplained.length) problem(`${unexplained.length} pairs over ${LIMITS.over} are not explained`);
+if (unexplained.length > maxUnexplained) {
+  problem(
+    `${unexplained.length} pairs over ${LIMITS.over} are not explained` +
+      (maxUnexplained ? ` (at most ${maxUnexplained} may be)` : ""),
+  );
+}
 
 console.log(problems ? `${problems} problem(s)` : "no problems");
 process.exit(problems ? 1 : 0);

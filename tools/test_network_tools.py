@@ -273,7 +273,7 @@ class PairScan(unittest.TestCase):
         h = math.cos(lat) ** 2 * math.sin(dlon / 2) ** 2
         return 2 * 3958.8 * math.asin(math.sqrt(h))
 
-    def scan(self, ratio=lambda i, j: 1.1, groups="", located=None):
+    def scan(self, ratio=lambda i, j: 1.1, groups="", located=None, options=()):
         located = set(range(len(self.TOWNS))) if located is None else located
         hints = "".join(f"{t}, ZZ" + (f" @ 40.0, {-100 + i}.0" if i in located else "") + "\n"
                         for i, t in enumerate(self.TOWNS))
@@ -290,7 +290,7 @@ class PairScan(unittest.TestCase):
         table = write(self.dir, "table.csv", "\n".join(rows) + "\n")
         write(self.groups, "detour_groups_test.txt", groups)
         return subprocess.run([NODE, os.path.join(HERE, "pair_scan.mjs"), "--table", table,
-                               "--groups", self.groups, "--cities", cities, dat],
+                               "--groups", self.groups, "--cities", cities, *options, dat],
                               capture_output=True, text=True)
 
     def test_rules(self):
@@ -303,6 +303,9 @@ class PairScan(unittest.TestCase):
             "a pair over the limit that no group explains": (
                 {"ratio": one_long}, 1, ["Pairs over 1.5 that no group explains: 1",
                                          "Town 1, ZZ - Town 3, ZZ:", "1 pairs over 1.5 are not"]),
+            "unexplained pairs within the count allowed to remain": (
+                {"ratio": one_long, "options": ["--max-unexplained", "1"]}, 0,
+                ["Pairs over 1.5 that no group explains: 1", "no problems"]),
             "the same pair explained by a group": (
                 {"ratio": one_long, "groups": lake}, 0, ["Lake: 1 pairs", "no problems"]),
             "a group that explains nothing": (
