@@ -295,6 +295,9 @@ ConfigFile installDefaults(const fs::path& configPath) {
   int mph = 0;
   if (speedReply(std::to_string(present.interstateMph), mph).empty()) c.interstateMph = mph;
   if (speedReply(std::to_string(present.otherMph), mph).empty()) c.otherMph = mph;
+  // The roads to avoid are the program's choice, not asked here: kept as they are.
+  c.avoid = present.avoid;
+  c.avoidItem = present.avoidItem;
   c.rest = present.rest;
   c.displayName = kDisplayNames[c.displayCode];
   return c;

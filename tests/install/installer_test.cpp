@@ -207,6 +207,17 @@ TEST_F(InstallFixture, PresentSettingsAreTheDefaults) {
   EXPECT_EQ(work.read(kConfigFile), present);
 }
 
+// The road classes chosen in the program survive INSTALL run again, as the items after
+// them do.
+TEST_F(InstallFixture, TheAvoidedRoadClassesAreKept) {
+  const std::string present = crlf({" 1 ", "Monochrome", " 0 ", "Daisy Wheel", " 1 ", " .3 ",
+                                    "MAPS", " 62 ", " 48 ", "Avoid: turnpike, ramp", "extra"});
+  work.write(kConfigFile, present);
+  for (int i = 0; i < 6; ++i) pressKey(console, "Enter");
+  EXPECT_EQ(runInstaller(tui, places), InstallOutcome::Written);
+  EXPECT_EQ(work.read(kConfigFile), present);
+}
+
 // A configuration that cannot be read is not replaced without a copy: it is kept as
 // TALVORIN.CFG.bad (an older one replaced), and the screen says so.
 TEST_F(InstallFixture, ABrokenConfigurationIsKeptAsBad) {
