@@ -130,8 +130,9 @@ void BM_Table100AgainstRoute32767ByTime(benchmark::State& state) {
 }
 BENCHMARK(BM_Table100AgainstRoute32767ByTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Every live city of the network (32,443 of them): the rows are written as they are
-// read from the figures of the trees, so the memory is that of the figures.
+// Every live city of the network (32,443 of them). By miles (the generated roads are
+// the same both ways) each row is written as its search ends, so the memory is that of
+// the network; by time every pair's figures are kept, so it is that of the figures.
 void tableAll(benchmark::State& state, bool byTime) {
   std::vector<std::string> table = {"table", "--all", "--format", "csv"};
   if (byTime) table.push_back("--time");

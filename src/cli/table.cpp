@@ -1,15 +1,21 @@
-// `table`: the miles or the driving time between every two of a list of cities, from
-// one search rooted at each of them.
+// `table`: the miles or the driving time between every two of a list of cities.
 //
 // Row A, column B is what `route A B` reports. By miles that route is read from the
-// tree rooted at B, from A towards B. By time the two-pass rule compares the tree
-// rooted at B (read from A) with the one rooted at A (read from B, presented from A),
-// so every pair needs both of its cities' trees: each tree's figures for every listed
-// city are kept (four bytes a pair by miles, ten by time), the trees themselves are not,
-// and the rows are written one at a time as they are read from the figures.
+// tree rooted at B, from A towards B. Where every road is the same both ways (one
+// connection per pair of cities, its return with the same code and miles, none
+// negative, the avoided classes left out as the search leaves them out), that total is
+// the shortest distance, the same from either end (and at or past the search's 9999
+// neither end has a route), so the search rooted at A gives the whole row A: one
+// search per row, each row written as it is made, and the memory is that of the
+// network. Otherwise, and always by time, each tree's figures for every listed city
+// are kept (four bytes a pair by miles, ten by time): by time the two-pass
+// rule compares the tree rooted at B (read from A) with the one rooted at A (read from
+// B, presented from A), so every pair needs both of its cities' trees and no row can be
+// written before the trees of all its columns have run.
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -17,6 +23,7 @@
 #include "cli.h"
 #include "routing/legs.h"
 #include "routing/search.h"
+#include "routing/table_rows.h"
 
 namespace tv::cli {
 namespace {
@@ -130,14 +137,20 @@ std::string cellText(const std::optional<long long>& e, bool byTime) {
   return !e ? "-" : byTime ? hoursAndMinutes(*e) : std::to_string(*e);
 }
 
+// The entries of row i, one per listed city: the route's total, if any.
+using Row = std::vector<std::optional<long long>>;
+using RowOf = std::function<void(size_t i, Row& row)>;
+
 void textTable(const RoadNetwork& net, bool byTime, const std::vector<int>& cities,
-               const Entries& entry, Streamed& out) {
+               const RowOf& rowOf, Streamed& out) {
+  // The widths come from every entry: the rows (at most the text limit) are held.
   const size_t k = cities.size();
+  std::vector<Row> rows(k);
   size_t cellWidth = std::to_string(k).size(), labelWidth = 0;
   for (size_t i = 0; i < k; ++i) {
     labelWidth = std::max(labelWidth, place(net, cities[i]).size());
-    for (size_t j = 0; j < k; ++j)
-      cellWidth = std::max(cellWidth, cellText(entry(i, j), byTime).size());
+    rowOf(i, rows[i]);
+    for (const auto& e : rows[i]) cellWidth = std::max(cellWidth, cellText(e, byTime).size());
   }
   const size_t numberWidth = std::to_string(k).size();
   std::string head = std::string(numberWidth + 2 + labelWidth, ' ');
@@ -147,28 +160,30 @@ void textTable(const RoadNetwork& net, bool byTime, const std::vector<int>& citi
     const std::string label = place(net, cities[i]);
     std::string row = padLeft(std::to_string(i + 1), numberWidth) + "  " + toUtf8(label) +
                       std::string(labelWidth - label.size(), ' ');
-    for (size_t j = 0; j < k; ++j) row += "  " + padLeft(cellText(entry(i, j), byTime), cellWidth);
+    for (const auto& e : rows[i]) row += "  " + padLeft(cellText(e, byTime), cellWidth);
     out.add(row + "\n");
   }
 }
 
-void csvTable(const RoadNetwork& net, const std::vector<int>& cities, const Entries& entry,
+void csvTable(const RoadNetwork& net, const std::vector<int>& cities, const RowOf& rowOf,
               Streamed& out) {
   std::string head = "city";
   for (int c : cities) head.append(",").append(csvField(place(net, c)));
   out.add(head + "\n");
+  Row entries;
   for (size_t i = 0; i < cities.size(); ++i) {
+    rowOf(i, entries);
     std::string row = csvField(place(net, cities[i]));
-    for (size_t j = 0; j < cities.size(); ++j) {
+    for (const auto& e : entries) {
       row += ',';
-      if (const auto e = entry(i, j)) row += std::to_string(*e);
+      if (e) row += std::to_string(*e);
     }
     out.add(row + "\n");
   }
 }
 
 void jsonTable(const RoadNetwork& net, bool byTime, const std::vector<int>& cities,
-               const Entries& entry, Streamed& out) {
+               const RowOf& rowOf, Streamed& out) {
   std::string head =
       std::string("{\"mode\": ") + (byTime ? "\"time\"" : "\"miles\"") + ", \"cities\": [";
   for (size_t i = 0; i < cities.size(); ++i) {
@@ -179,12 +194,12 @@ void jsonTable(const RoadNetwork& net, bool byTime, const std::vector<int>& citi
     }
   }
   out.add(head + "], \"rows\": [");
+  Row entries;
   for (size_t i = 0; i < cities.size(); ++i) {
+    rowOf(i, entries);
     std::string row = i ? ", [" : "[";
-    for (size_t j = 0; j < cities.size(); ++j) {
-      const auto e = entry(i, j);
-      row += (j ? ", " : "") + (e ? std::to_string(*e) : std::string("null"));
-    }
+    for (size_t j = 0; j < entries.size(); ++j)
+      row += (j ? ", " : "") + (entries[j] ? std::to_string(*entries[j]) : std::string("null"));
     out.add(row + "]");
   }
   out.add("]}\n");
@@ -249,6 +264,31 @@ int tableCommand(const std::vector<std::string>& args) {
     throw Failure{kUsageError, "a text table holds at most " + std::to_string(kTextLimit) +
                                    " cities (this one has " + std::to_string(cities.size()) +
                                    "); --format csv or --format json take any number"};
+  const RoadClasses avoid = avoidedClasses(o, cfg);
+  const auto write = [&](const RowOf& rowOf) {
+    Streamed out;
+    if (o.format == Format::Json)
+      jsonTable(net, o.byTime, cities, rowOf, out);
+    else if (o.format == Format::Csv)
+      csvTable(net, cities, rowOf, out);
+    else
+      textTable(net, o.byTime, cities, rowOf, out);
+    out.flush();
+  };
+  if (!o.byTime && milesSameBothWays(net, avoid)) {
+    RouteState r;
+    r.avoid = avoid;
+    std::vector<int32_t> figures;
+    int searched = 0;  // the root of the figures, reused for a city listed again in a row
+    write([&](size_t i, Row& row) {
+      if (cities[i] != searched) milesRow(net, cities[i], cities, r, figures);
+      searched = cities[i];
+      row.assign(cities.size(), std::nullopt);
+      for (size_t j = 0; j < cities.size(); ++j)
+        if (figures[j] >= 0) row[j] = figures[j];
+    });
+    return kOk;
+  }
   // One tree per distinct city.
   std::map<int, size_t> treeIndex;
   std::vector<int> roots;
@@ -271,20 +311,16 @@ int tableCommand(const std::vector<std::string>& args) {
                                    std::to_string(long(have / 1e6)) + " MB here"};
   Readings rd;
   try {
-    rd = distances(net, cfg, o.byTime, avoidedClasses(o, cfg), cities, roots);
+    rd = distances(net, cfg, o.byTime, avoid, cities, roots);
   } catch (const std::bad_alloc&) {
     throw Failure{kFileError, "a table of " + std::to_string(cities.size()) +
                                   " cities needs more memory than there is"};
   }
   const Entries entry{rd, cities, std::move(treeOf)};
-  Streamed out;
-  if (o.format == Format::Json)
-    jsonTable(net, o.byTime, cities, entry, out);
-  else if (o.format == Format::Csv)
-    csvTable(net, cities, entry, out);
-  else
-    textTable(net, o.byTime, cities, entry, out);
-  out.flush();
+  write([&](size_t i, Row& row) {
+    row.resize(cities.size());
+    for (size_t j = 0; j < cities.size(); ++j) row[j] = entry(i, j);
+  });
   return kOk;
 }
 

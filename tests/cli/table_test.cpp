@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,74 @@ TEST_F(Table, UsageErrors) {
     EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
   }
 }
+
+// Five towns, some pairs past the search's 9999 miles (2 to 4, 1 to 4), with changes
+// that make a road differ by direction, where one search per row would go wrong (3 to
+// 1 by the parallel road or the other miles back): each table must still hold the
+// route of every pair.
+struct RoadsCase {
+  const char* what;
+  std::vector<std::pair<size_t, const char*>> changes;  // a town's roads, replaced
+  const char* avoid;
+};
+
+struct TableRoads : testing::CliFixture, ::testing::WithParamInterface<RoadsCase> {
+  void SetUp() override {
+    std::vector<std::string> roads = {"2,5,10,5,-30,600,3,-30,27", "1,5,10,3,-30,20",
+                                      "2,-30,20,4,1005,9990,1,-30,27", "3,1005,9990,5,5,9500",
+                                      "4,5,9500,1,-30,600"};
+    for (const auto& [town, changed] : GetParam().changes) roads[town - 1] = changed;
+    std::vector<std::string> lines = {""};
+    long most = 0;
+    for (size_t i = 1; i <= 5; ++i) {
+      const std::string& r = roads[i - 1];
+      const long count = (std::count(r.begin(), r.end(), ',') + 1) / 3;
+      most = std::max(most, count);
+      lines.push_back(std::to_string(i) + ",Town" + std::to_string(i) + ",OH," +
+                      std::to_string(count));
+      lines.push_back(r);
+    }
+    lines[0] = "5," + std::to_string(most);
+    prepare(testing::crlf(lines));
+  }
+};
+
+TEST_P(TableRoads, EveryEntryIsTheRouteOfItsPair) {
+  std::vector<std::string> options;
+  if (*GetParam().avoid) options = {"--avoid", GetParam().avoid};
+  std::vector<std::string> args = {"table", "--all", "--format", "csv"};
+  args.insert(args.end(), options.begin(), options.end());
+  const CliResult t = run(args);
+  ASSERT_EQ(t.exit, 0) << t.err;
+  const auto rows = parseCsv(t.out);
+  ASSERT_EQ(rows.size(), 6u);
+  for (int a = 1; a <= 5; ++a)
+    for (int b = 1; b <= 5; ++b) {
+      SCOPED_TRACE(std::to_string(a) + " to " + std::to_string(b));
+      std::string want;
+      if (a != b) {
+        std::vector<std::string> route = {"route", "--format", "json"};
+        route.insert(route.end(), options.begin(), options.end());
+        route.insert(route.end(), {std::to_string(a), std::to_string(b)});
+        const CliResult r = run(route);
+        ASSERT_TRUE(r.exit == 0 || r.exit == 1) << r.err;
+        if (r.exit == 0) want = std::to_string(parseJson(r.out)["miles"].integer());
+      }
+      EXPECT_EQ(rows[size_t(a)][size_t(b)], want);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, TableRoads,
+    ::testing::Values(
+        RoadsCase{"alike", {}, ""}, RoadsCase{"alike_interstates_avoided", {}, "interstate"},
+        RoadsCase{"parallel",
+                  {{1, "2,5,10,2,-40,3,5,-30,600,3,-30,27"}, {2, "1,-40,3,1,5,10,3,-30,20"}},
+                  ""},
+        RoadsCase{"one_way", {{3, "4,1005,9990,1,-30,27"}}, ""},
+        RoadsCase{"other_miles_back", {{2, "1,5,4,3,-30,20"}}, ""},
+        RoadsCase{"another_road_back", {{2, "1,-5,10,3,-30,20"}}, "us"}),
+    [](const ::testing::TestParamInfo<RoadsCase>& p) { return std::string(p.param.what); });
 
 // Sixty-one towns in a row.
 std::string chain(int n) {
