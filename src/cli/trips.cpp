@@ -181,8 +181,9 @@ int routeCommand(const std::vector<std::string>& args) {
     say(message);
     return kNoRoute;
   }
-  // Each part's output is made and written in turn; only the cities of the parts are
-  // kept, not the output of the whole trip.
+  // Each part's text is made and written in turn; only the cities of the parts are
+  // kept, not the text of the whole trip. A printout is one page of the whole trip, as
+  // the route screen prints it.
   Streamed out;
   LegCursor cursor;
   if (o.format == Format::Text) {
@@ -192,8 +193,7 @@ int routeCommand(const std::vector<std::string>& args) {
   }
   if (printer) {
     const std::string today = todayText();
-    for (const std::vector<int16_t>& part : parts)
-      out.add(printoutText(st.printerCode, today, tripListing(net, {part}, r.avoid, cursor, lo)));
+    out.add(printoutText(st.printerCode, today, tripListing(net, parts, r.avoid, cursor, lo)));
   }
   if (o.format == Format::Json) {
     std::string head =

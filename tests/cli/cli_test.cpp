@@ -123,10 +123,10 @@ std::string replacedAll(std::string s, const std::string& from, const std::strin
   return s;
 }
 
-// --format printer is the program's printout: for each pair of stops the printer's
-// set-up, the title and date block, the listing with the printer code's rules and a
-// form feed, in code page 437 with CR LF. Text is the same listing read as UTF-8 with
-// LF ends and the screen's box rules, whatever the printer.
+// --format printer is the program's printout: the printer's set-up, the title and
+// date block, the listing with the printer code's rules and a form feed, in code page
+// 437 with CR LF. Text is the same listing read as UTF-8 with LF ends and the screen's
+// box rules, whatever the printer. (Trips with stops: tests/screens/cli_printout_test.)
 TEST_F(Cli, PrinterFormatAndTextAreOneListing) {
   const struct {
     int printerCode;
@@ -142,14 +142,13 @@ TEST_F(Cli, PrinterFormatAndTextAreOneListing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.printerCode);
     writeConfig(c.printerCode, 0, 0);
-    const Result printed = run({"route", "--format", "printer", "1", "4", "Decatur, IL"});
+    const Result printed = run({"route", "--format", "printer", "1", "4"});
     ASSERT_EQ(printed.exit, 0) << printed.err;
-    const Result text = run({"route", "1", "4", "Decatur, IL"});
+    const Result text = run({"route", "1", "4"});
     ASSERT_EQ(text.exit, 0) << text.err;
     EXPECT_EQ(text.out.find('\r'), std::string::npos);
 
-    // Each page of the printout, its block taken off and read as text, is the text of
-    // one pair.
+    // The page of the printout, its block taken off and read as text, is the text.
     std::string pages = printed.out, asText;
     int pageCount = 0;
     while (!pages.empty()) {
@@ -167,7 +166,7 @@ TEST_F(Cli, PrinterFormatAndTextAreOneListing) {
       page = replacedAll(page, std::string(72, c.light), std::string(72, '\xC4'));
       asText += cp437ToUtf8(page);
     }
-    EXPECT_EQ(pageCount, 2);
+    EXPECT_EQ(pageCount, 1);
     EXPECT_EQ(asText, text.out);
   }
   EXPECT_EQ(run({"table", "--format", "printer", "1", "4"}).exit, 2);
