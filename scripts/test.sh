@@ -77,14 +77,19 @@ python3 "$root/tools/test_network_tools.py"
 if [ $coords = yes ]; then
   node "$root/tools/check_distances.mjs" "$root/data/TALVORIN.DAT" | tail -n 30
   node "$root/tools/missing_places.mjs"
+  # Every pair of cities routed by the program's own search against the straight line.
+  # The pairs over 1.5 that no detour group explains yet may only become fewer: lower
+  # the count as roads are added.
+  node "$root/tools/pair_scan.mjs" --cli "$root/build/asan/talvorin-cli" --worst 10 \
+    --max-unexplained 1461 | tail -n 16
   node "$root/tools/make_outlines.mjs" | cmp - "$root/src/output/us_outlines.cpp" ||
     { echo "src/output/us_outlines.cpp is not what tools/make_outlines.mjs writes" >&2; exit 1; }
   node "$root/tools/write_geo.mjs" "$root/data/TALVORIN.DAT" "$sample/TALVORIN.GEO" | tail -n 1
   cmp "$sample/TALVORIN.GEO" "$root/data/TALVORIN.GEO" ||
     { echo "data/TALVORIN.GEO is not what tools/write_geo.mjs writes" >&2; exit 1; }
 else
-  echo "(distance cross-check, missing places and coordinates file skipped: needs node, npm and" \
-    "the npm registry)"
+  echo "(distance cross-check, pair scan, missing places and coordinates file skipped: needs node," \
+    "npm and the npm registry)"
 fi
 
 echo "== Debian package"
