@@ -81,7 +81,7 @@ if [ $coords = yes ]; then
   # The pairs over 1.5 that no detour group explains yet may only become fewer: lower
   # the count as roads are added.
   node "$root/tools/pair_scan.mjs" --cli "$root/build/asan/talvorin-cli" --worst 10 \
-    --max-unexplained 1461 | tail -n 16
+    --max-unexplained 1461 | sed -n '/^Pairs at least/,/^  pairs over 2/p; /no group explains/,$p'
   node "$root/tools/make_outlines.mjs" | cmp - "$root/src/output/us_outlines.cpp" ||
     { echo "src/output/us_outlines.cpp is not what tools/make_outlines.mjs writes" >&2; exit 1; }
   node "$root/tools/write_geo.mjs" "$root/data/TALVORIN.DAT" "$sample/TALVORIN.GEO" | tail -n 1
