@@ -42,6 +42,20 @@ void say(const std::string& message);
 // Writes to standard output; a failure to write is a Failure with exit code 4.
 void writeOut(const std::string& bytes);
 
+// Standard output in pieces of about a megabyte, so that a long trip or a large table is
+// written as it is made instead of held whole. flush() writes what is left.
+struct Streamed {
+  std::string pending;
+  void add(const std::string& text) {
+    pending += text;
+    if (pending.size() >= (1u << 20)) flush();
+  }
+  void flush() {
+    writeOut(pending);
+    pending.clear();
+  }
+};
+
 ConfigFile configuration();
 const RoadNetwork& loadData(const std::string& base);
 // Refuses (as a file error) a set of index files whose rebuild was stopped part way;

@@ -120,19 +120,6 @@ struct Entries {
   }
 };
 
-// Standard output in pieces of about a megabyte.
-struct Streamed {
-  std::string pending;
-  void add(const std::string& text) {
-    pending += text;
-    if (pending.size() >= (1u << 20)) flush();
-  }
-  void flush() {
-    writeOut(pending);
-    pending.clear();
-  }
-};
-
 std::string cellText(const std::optional<long long>& e, bool byTime) {
   return !e ? "-" : byTime ? hoursAndMinutes(*e) : std::to_string(*e);
 }

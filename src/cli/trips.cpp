@@ -95,20 +95,6 @@ std::string legCsv(const RoadNetwork& net, const Leg& l) {
          std::to_string(l.totalMiles) + "," + std::to_string(l.totalMinutes) + "\n";
 }
 
-// Standard output in pieces of about a megabyte, so that a trip of many stops is written
-// as it is made instead of held whole.
-struct Streamed {
-  std::string pending;
-  void add(const std::string& text) {
-    pending += text;
-    if (pending.size() >= (1u << 20)) flush();
-  }
-  void flush() {
-    writeOut(pending);
-    pending.clear();
-  }
-};
-
 // Every leg of the trip in order with the totals carried on, as the trip's leg list
 // gives them, one at a time.
 template <class F>

@@ -56,10 +56,5 @@ e2e_wait_for "IS THIS CORRECT"
 e2e_type "y"
 e2e_wait_for "Route From"
 e2e_wait_for "Interstates = 55 Mph and Non-Interstates = 45 Mph"
-e2e_type "q"
-e2e_wait_for "Do you REALLY want to Quit Talvorin PC?"
-e2e_keys Enter
-status=$(e2e_wait_exit)
-[[ "$status" == 0 ]] || e2e_fail "exit status $status after quitting"
-e2e_finish
+quit_with Enter
 echo "install_first_start: ok"

@@ -193,3 +193,15 @@ e2e_finish() {
     e2e_fail "sanitizer report"
   fi
 }
+
+# quit_with KEY: Q, then KEY (y or Enter) to the quit question; the program must end
+# with status 0 and nothing in its standard error from the sanitizers.
+quit_with() {
+  e2e_type "q"
+  e2e_wait_for "Do you REALLY want to Quit Talvorin PC?"
+  if [[ "$1" == Enter ]]; then e2e_keys Enter; else e2e_type "$1"; fi
+  local status
+  status=$(e2e_wait_exit)
+  [[ "$status" == 0 ]] || e2e_fail "exit status $status after quitting"
+  e2e_finish
+}

@@ -41,12 +41,7 @@ e2e_type "G"
 e2e_wait_for "$title"
 e2e_keys Enter
 e2e_wait_for "Select Starting city"
-e2e_type "q"
-e2e_wait_for "Do you REALLY want to Quit Talvorin PC?"
-e2e_keys Enter
-status=$(e2e_wait_exit)
-[[ "$status" == 0 ]] || e2e_fail "exit status $status after quitting"
-e2e_finish
+quit_with Enter
 
 E2E_TERM=linux
 e2e_start "$work" "$bin" "/C"

@@ -56,10 +56,5 @@ e2e_type "q"
 e2e_wait_for "Do you REALLY want to Quit Talvorin PC?"
 e2e_keys Escape
 e2e_wait_gone "Do you REALLY want to Quit"
-e2e_type "q"
-e2e_wait_for "Do you REALLY want to Quit Talvorin PC?"
-e2e_keys Enter
-status=$(e2e_wait_exit)
-[[ "$status" == 0 ]] || e2e_fail "exit status $status after quitting"
-e2e_finish
+quit_with Enter
 echo "route_whole: ok"
